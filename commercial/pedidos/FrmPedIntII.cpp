@@ -1703,11 +1703,8 @@ bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)
         if (!lancador)
             return false;
         std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
-        // One parameter, the logged user's name, after the ones left from before are removed.
-        QObject* rpt = relatorio->Objeto();
-        QMetaObject::invokeMethod(rpt, "RemoveParametro");
-        if (auto* parametros = rpt->property("Parametro").value<QObject*>())
-            QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(ctx.NomeUsuario)));
+        // One parameter, the logged user's name (a new report holds none from before).
+        relatorio->AdicionaParametro(ctx.NomeUsuario);
         return relatorio->Gera(QStringLiteral("RelPedido"),
                                QStringLiteral("{CadPed.NrPed}=") + QString::number(NrPed()), windowTitle(), ArquivoPdf);
     } catch (...) {

@@ -14,36 +14,41 @@ QString MensagemFormularioIndisponivel(const QString& nome)
     return QStringLiteral("A tela %1 não está disponível nesta instalação.").arg(nome);
 }
 
-QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int Modal)
+bool FormularioDisponivel(const QString& nome, const ContextoSistema& ctx)
 {
-    if (Modal == 1) {
-        AbreFormularioModal(nome, ctx, {});
-        return nullptr;
-    }
-    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
-        if (ctx.dialogos)
-            ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(nome), Dialogos::Icone::Informacao,
-                                   ctx.TituloPrograma);
-        return nullptr;
-    }
-    return MostraFormularioRegistrado(nome, ctx);
+    return ctx.Formularios && ctx.Formularios->Registrado(nome);
 }
 
-void AbreFormularioModal(const QString& nome, ContextoSistema& ctx, const std::function<void(QWidget*)>& prepara)
+QWidget* AbreFormulario(const QString& nome, ContextoSistema& ctx, int Modal,
+                        const std::function<void(QWidget&)>& entrega)
 {
-    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
+    if (!FormularioDisponivel(nome, ctx)) {
         if (ctx.dialogos)
             ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(nome), Dialogos::Icone::Informacao,
                                    ctx.TituloPrograma);
-        return;
+        return nullptr;
     }
-    QWidget* form = ctx.Formularios->Cria(nome, ctx);
-    if (!form) // refused by the rights, which said so
-        return;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    if (prepara)
-        prepara(form);
-    MostraForm(form, 1);
+    if (Modal == 1) {
+        QWidget* form = ctx.Formularios->Cria(nome, ctx);
+        if (!form) // refused by the rights, which said so
+            return nullptr;
+        if (form->objectName().isEmpty())
+            form->setObjectName(nome);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        if (entrega)
+            entrega(*form);
+        MostraForm(form, 1);
+        return nullptr;
+    }
+    QWidget* form = MostraFormularioRegistrado(nome, ctx);
+    if (form && entrega)
+        entrega(*form);
+    return form;
+}
+
+QWidget* AbreFormularioRegistrado(const QString& nome, ContextoSistema& ctx, int Modal)
+{
+    return AbreFormulario(nome, ctx, Modal);
 }
 
 QWidget* MostraFormularioRegistrado(const QString& nome, ContextoSistema& ctx)

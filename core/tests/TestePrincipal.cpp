@@ -6,6 +6,8 @@
 #include "core/dados/PainelStatus.h"
 #include "core/dados/Parametros.h"
 #include "core/dados/ServicoObjetosBanco.h"
+#include "core/telas/AbreFormulario.h"
+#include "core/telas/DireitosFormularios.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
@@ -764,6 +766,80 @@ TEST_F(PrincipalTeste, FormularioFechadoLevaSuaMoldura)
     QTest::keyClick(materia->widget(), Qt::Key_F4, Qt::ControlModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guarda.isNull() || !guarda->isVisible());
+}
+
+// A screen's contract as another library would declare it: its arguments, and what it does.
+struct ArgumentosClienteTeste {
+    static QString Funcao() { return QStringLiteral("A ficha de um cliente"); }
+    QString Codigo;
+    int Aba = 0;
+};
+
+// The screen that takes them, as its library gives it: what arrived, and whether it was shown then.
+class FormClienteContratado : public QWidget {
+public:
+    QStringList recebidos;
+};
+
+// The typed opening: without the screen's library it says so; with it the form opens in the main
+// window with its arguments, an open one is brought forward with the new ones; a modal one gets
+// them before it is shown; the form's own right refuses a group without it, and a contract whose
+// form is not installed says which.
+TEST_F(PrincipalTeste, TelaAbertaPorContratoComSeusArgumentos)
+{
+    auto p = Cria();
+    p->show();
+    DireitosFormularios::Instala(ctx->ctx);
+    EXPECT_EQ(AbreTela(ctx->ctx, ArgumentosClienteTeste{"C1", 0}), nullptr);
+    EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre("A ficha de um cliente não está disponível nesta instalação."));
+
+    QString formulario = QStringLiteral("FrmCadCli");
+    RegistraTela<ArgumentosClienteTeste, FormClienteContratado>(
+        ctx->ctx, [&formulario](ContextoSistema&, const ArgumentosClienteTeste&) { return formulario; },
+        [](FormClienteContratado& f, const ArgumentosClienteTeste& a) {
+            f.recebidos << QStringLiteral("%1/%2/%3").arg(a.Codigo).arg(a.Aba).arg(f.isVisible() ? "visível" : "oculto");
+        });
+    int construidos = 0;
+    for (const char* nome : {"FrmCadCli", "FrmFicha"})
+        ctx->ctx.Formularios->Registra(QString::fromLatin1(nome), [&construidos](ContextoSistema&) -> QWidget* {
+            ++construidos;
+            return new FormClienteContratado;
+        });
+    ctx->dialogos.Limpa();
+    auto* primeiro = dynamic_cast<FormClienteContratado*>(AbreTela(ctx->ctx, ArgumentosClienteTeste{"C1", 2}));
+    ASSERT_TRUE(primeiro);
+    auto* segundo = dynamic_cast<FormClienteContratado*>(AbreTela(ctx->ctx, ArgumentosClienteTeste{"C'2", 1}));
+    EXPECT_EQ(segundo, primeiro) << "the open form is brought forward";
+    EXPECT_THAT(primeiro->recebidos, ElementsAre("C1/2/visível", "C'2/1/visível"));
+    EXPECT_EQ(p->AreaFormularios()->subWindowList().size(), 1);
+    EXPECT_EQ(p->AreaFormularios()->activeSubWindow()->widget(), primeiro);
+    EXPECT_EQ(construidos, 1);
+
+    QStringList modal;
+    auto vigia = testkit::TelaTeste::QuandoAbrir(*ctx, "FrmCadCli", [&](testkit::TelaTeste& t) {
+        modal = t.Form<FormClienteContratado>().recebidos;
+        t.Form().close();
+    });
+    primeiro->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AbreTela(ctx->ctx, ArgumentosClienteTeste{"C3", 0}, 1), nullptr);
+    EXPECT_EQ(vigia.Aberturas(), 1);
+    EXPECT_THAT(modal, ElementsAre("C3/0/oculto"));
+    EXPECT_TRUE(ctx->dialogos.Textos().isEmpty()) << qPrintable(ctx->dialogos.Textos().join('|'));
+
+    // the sheet editor is the quotation's (MnAdiOrc), which group 7 does not hold
+    formulario = QStringLiteral("FrmFicha");
+    construidos = 0;
+    for (int modo : {0, 1}) {
+        EXPECT_EQ(AbreTela(ctx->ctx, ArgumentosClienteTeste{"C4", 0}, modo), nullptr);
+        EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre("Seu grupo não tem permissão para abrir esta tela."));
+        ctx->dialogos.Limpa();
+    }
+    EXPECT_EQ(construidos, 0);
+
+    formulario = QStringLiteral("FrmCadTeste");
+    EXPECT_EQ(AbreTela(ctx->ctx, ArgumentosClienteTeste{"C5", 0}), nullptr);
+    EXPECT_THAT(ctx->dialogos.Textos(), ElementsAre(MensagemFormularioIndisponivel("FrmCadTeste")));
 }
 
 TEST_F(PrincipalTeste, AberturasEscondidasDoFundo)

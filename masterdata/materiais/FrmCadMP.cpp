@@ -445,9 +445,7 @@ void FrmCadMP::ImprimeFichas()
     }
     try {
         std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
-        QObject* parametros = relatorio->Objeto()->property("Parametro").value<QObject*>();
-        if (parametros)
-            QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(Contexto().NomeUsuario)));
+        relatorio->AdicionaParametro(Contexto().NomeUsuario);
         // The code as a quoted text of the selection formula (a quote inside is doubled).
         const QString codigo = Text(0)->text().replace(QLatin1Char('"'), QLatin1String("\"\""));
         relatorio->CarregaRelatorio(QStringLiteral("RelMPFicha"),

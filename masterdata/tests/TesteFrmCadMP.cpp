@@ -48,6 +48,7 @@ public:
         m_objeto.setProperty("Parametro", QVariant::fromValue<QObject*>(&m_parametros));
     }
     QObject* Objeto() override { return &m_objeto; }
+    void AdicionaParametro(const QVariant& valor) override { m_parametros.itens << valor; }
     void CarregaRelatorio(const QString& nome, const QString& filtro, bool visualizar, int) override
     {
         m_pedidos.append({nome, filtro, visualizar, m_parametros.itens});

@@ -639,8 +639,7 @@ void FrmFiltroOrc::CmdImprimir_Click()
         if (!numeros.isEmpty()) {
             if (LancadorRelatorios* lancador = m_ctx.ServicoOuAviso<LancadorRelatorios>()) {
                 std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
-                if (QObject* parametros = relatorio->Objeto()->property("Parametro").value<QObject*>())
-                    QMetaObject::invokeMethod(parametros, "Add", Q_ARG(QVariant, QVariant(m_ctx.NomeUsuario)));
+                relatorio->AdicionaParametro(m_ctx.NomeUsuario);
                 relatorio->CarregaRelatorio(QStringLiteral("RelFichaListar"),
                                             QStringLiteral("{CadFicha.NrOrc} in[") + numeros.join(QLatin1Char(','))
                                                 + QLatin1Char(']'),
