@@ -4,8 +4,11 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/Parametros.h"
 #include "core/dados/PostgresNativo.h"
+#include "core/telas/AbreFormulario.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -29,6 +32,7 @@
 #include "scheduling/folhas/FrmRelPos.h"
 #include "scheduling/prioridades/FrmPrioriSeq.h"
 #include "serviceorders/ServicosOS.h"
+#include "serviceorders/TelasContratadasOS.h"
 
 #include <QWidget>
 #include <QtGlobal>
@@ -121,10 +125,36 @@ void Registra(ContextoSistema& ctx, const char* nome)
         ctx.Formularios->Registra(n, [](ContextoSistema& c) -> QWidget* { return new F(c); });
 }
 
+// The screens the service orders open, with their arguments.
+void RegistraTelasContratadas(ContextoSistema& ctx)
+{
+    RegistraTela<TelaFichasPosicao, FrmRelPos>(
+        ctx, QStringLiteral("FrmRelPos"),
+        [](FrmRelPos& f, const TelaFichasPosicao& a) { f.AbreOrdem(a.NrServ, a.AutoPos); });
+    RegistraTela<TelaAgregadosOS, FrmRelLisAgre>(
+        ctx, QStringLiteral("FrmRelLisAgre"),
+        [](FrmRelLisAgre& f, const TelaAgregadosOS& a) { f.DefineOrdem(a.NrServ); });
+    // the grouping by program is the older screen, kept where the installation asks for it
+    const auto agrupamento = [](ContextoSistema& c, const TelaAgrupamentoPrograma&) {
+        const QVariant v = LeParametroTez(c, QStringLiteral("AgruSeqProg"), QStringLiteral("0"));
+        const bool antigo = !RuntimeVB::IsNull(v) && RuntimeVB::IsNumeric(v) && RuntimeVB::CDbl(v) != 0;
+        return antigo ? QStringLiteral("FrmAgruOS") : QStringLiteral("FrmAgruOS2");
+    };
+    ctx.Servicos().Registra<TelaContratada<TelaAgrupamentoPrograma>>(
+        std::make_shared<TelaContratadaPor<TelaAgrupamentoPrograma, QWidget>>(
+            agrupamento, [](QWidget& f, const TelaAgrupamentoPrograma& a) {
+                if (auto* novo = qobject_cast<FrmAgruOS2*>(&f))
+                    novo->AbreProg(a.Programa);
+                else if (auto* antigo = qobject_cast<FrmAgruOS*>(&f))
+                    antigo->AbreProg(a.Programa);
+            }));
+}
+
 } // namespace
 
 void RegistraScheduling(ContextoSistema& ctx)
 {
+    RegistraTelasContratadas(ctx);
     CarregaRecursosScheduling();
     auto reprogramacao = std::make_shared<ReprogramacaoScheduling>(ctx);
     ctx.Servicos().Registra<ReprogramacaoSequenciasOS>(reprogramacao);

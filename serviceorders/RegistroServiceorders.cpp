@@ -6,6 +6,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/TiposDados.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "serviceorders/telas/FrmAltPed.h"
 #include "serviceorders/telas/FrmAltPedFiltro.h"
@@ -21,6 +22,7 @@
 #include "serviceorders/telas/FrmSeqPadrao.h"
 #include "serviceorders/telas/frmFiltroOs.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/TelasContratadasSheets.h"
 
 #include <QApplication>
 
@@ -74,6 +76,13 @@ void RegistraServiceorders(ContextoSistema& ctx)
     // The server objects the order module runs belong to the subsystems that own them; the upper
     // subsystems' services are wired by the program.
     ctx.Servicos().Registra<DefinicaoMaterialFicha>(std::make_shared<DefinicaoMaterialOS>(ctx));
+    // the screens other libraries open, with their arguments
+    RegistraTela<TelaRoteiroPadrao, FrmSeqPadrao>(ctx, QStringLiteral("FrmSeqPadrao"),
+                                                  [](FrmSeqPadrao& f, const TelaRoteiroPadrao& a) {
+                                                      f.ModoFicha = a.ModoFicha;
+                                                      f.Codigo = a.Codigo;
+                                                      f.Qtd = a.Qtd;
+                                                  });
     if (!ctx.Formularios)
         return;
     Registra<FrmOS>(ctx, "FrmOS");

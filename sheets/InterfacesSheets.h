@@ -2,7 +2,9 @@
 // The interfaces sheets declares for the levels above it, each with who implements it. A new
 // interface of sheets goes on this list: the test of the program's registration checks every one.
 #include "core/base/InterfacesDeclaradas.h"
+#include "core/telas/AbreFormulario.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/TelasContratadasSheets.h"
 
 inline std::vector<InterfaceDeclarada> InterfacesSheets()
 {
@@ -14,5 +16,6 @@ inline std::vector<InterfaceDeclarada> InterfacesSheets()
         DeclaraInterface<ProjetoViaFicha>(Q::NaoCriado, "projects"),
         DeclaraInterface<SolicitacaoRNCFicha>(Q::NaoCriado, "aftersales"),
         DeclaraInterface<ImportacaoCAMFicha>(Q::NaoCriado, "integration"),
+        DeclaraInterface<TelaContratada<TelaRoteiroPadrao>>(Q::Registro, "serviceorders"),
     };
 }

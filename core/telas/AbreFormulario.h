@@ -19,6 +19,17 @@ class QWidget;
 QWidget* AbreFormulario(const QString& nome, ContextoSistema& ctx, int Modal = 0,
                         const std::function<void(QWidget&)>& entrega = {});
 
+// The same for a form of the opener's own library: its arguments handed as to the class it is.
+template <class Form>
+QWidget* AbreFormularioComo(const QString& nome, ContextoSistema& ctx, int Modal,
+                            const std::function<void(Form&)>& recebe)
+{
+    return AbreFormulario(nome, ctx, Modal, [&recebe](QWidget& w) {
+        if (auto* f = dynamic_cast<Form*>(&w))
+            recebe(*f);
+    });
+}
+
 // Whether a form of that name is registered (its menu item or command is available); says nothing.
 bool FormularioDisponivel(const QString& nome, const ContextoSistema& ctx);
 
@@ -39,6 +50,13 @@ public:
     // Hands them to the form AbreFormulario opened (a new modal one before it is shown).
     virtual void Entrega(QWidget& form, const Argumentos& a) const = 0;
 };
+
+// What AbreTela says when nothing implements the contract.
+template <class Argumentos>
+QString MensagemTelaIndisponivel()
+{
+    return RegistroServicos::MensagemIndisponivel(Argumentos::Funcao());
+}
 
 // The opening by contract: the screen's form opened as AbreFormulario does, with its arguments.
 template <class Argumentos>

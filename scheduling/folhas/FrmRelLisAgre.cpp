@@ -75,6 +75,11 @@ void FrmRelLisAgre::showEvent(QShowEvent* evento)
     s.ExecutaScript(kGancho10035);
 }
 
+void FrmRelLisAgre::DefineOrdem(qint32 NrServ)
+{
+    Text[0]->setText(QString::number(NrServ));
+}
+
 QString FrmRelLisAgre::Formula() const
 {
     QString formula;

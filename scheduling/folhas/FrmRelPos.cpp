@@ -404,6 +404,15 @@ void FrmRelPos::DestacaSemArquivo()
     }
 }
 
+void FrmRelPos::AbreOrdem(qint32 NrServ, qint32 AutoPos)
+{
+    Text[0]->setText(QString::number(NrServ));
+    Opt[0]->setChecked(true);
+    Verifica();
+    QMetaObject::invokeMethod(
+        this, [this, AutoPos] { SelecionaItem(AutoPos); }, Qt::QueuedConnection);
+}
+
 void FrmRelPos::SelecionaItem(qint32 Auto)
 {
     const QString chave = QStringLiteral("K") + QString::number(Auto);

@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 // "Imprimir Posições": the positions of a range of orders (or of a customer's order number) as a
 // tree with check boxes; "&Imprimir" prints the checked ones, last node first, through the
 // dispatcher. The custom mode shows user-query list 36 instead, whose selected rows' Auto print.
-// The positions editor opens it by name and reaches Text_0, Opt_0, Verifica and SelecionaItem.
+// The positions editor opens it on a service order through its contract (TelaFichasPosicao).
 class FrmRelPos : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE void MontaList(const QString& Primeiro, const QString& Ultimo);
     // Checks the node of the position, when the tree has it.
     Q_INVOKABLE void SelecionaItem(qint32 Auto);
+    // The positions of one service order ("Ordem de Serviço"), the one of AutoPos checked once the
+    // pending events are through (0: none).
+    void AbreOrdem(qint32 NrServ, qint32 AutoPos);
     void CmdConfirma_Click();
 
     QTreeWidget* Arvore() const { return TV1; }

@@ -2,6 +2,8 @@
 // loading of a position and of a sequence into the boxes. Saving is FrmPosGravacao.cpp; deleting,
 // the keys and the checks made when a box is left are FrmPosExclusao.cpp.
 #include "serviceorders/telas/FrmPos.h"
+#include "core/telas/AbreFormulario.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/telas/IconePosicao.h"
 
 #include "core/base/ContextoSistema.h"
@@ -347,49 +349,29 @@ void FrmPos::MontaTela()
     connect(CmdImpAgre, &QPushButton::clicked, this, [this] {
         qint32 nr = 0;
         if (NumeroInteiro(Text[0]->text(), nr))
-            AbreOutraTela(QStringLiteral("FrmRelLisAgre"), 0, [nr](QWidget* w) {
-                if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
-                    t->setText(QString::number(nr));
-            });
+            AbreTela(m_ctx, TelaAgregadosOS{nr});
     });
-    connect(CmdImpEti, &QPushButton::clicked, this, [this] {
-        const QString nr = Text[0]->text();
-        AbreOutraTela(QStringLiteral("FrmRelEti"), 0, [nr](QWidget* w) {
-            if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
-                t->setText(nr);
-        });
-    });
+    connect(CmdImpEti, &QPushButton::clicked, this, [this] { AbreTela(m_ctx, TelaEtiquetasOS{Text[0]->text()}); });
     connect(CmdImpPos, &QPushButton::clicked, this, [this] {
         qint32 nr = 0;
         if (!NumeroInteiro(Text[0]->text(), nr))
             return;
-        const qint32 autoPos = BuscaAutoPos();
-        // The print screen (scheduling) by name: the order in Text_0, "Ordem de Serviço", its
-        // Verifica, then, after the pending events, the current position checked.
-        AbreOutraTela(QStringLiteral("FrmRelPos"), 0, [nr, autoPos](QWidget* w) {
-            if (auto* t = w->findChild<QLineEdit*>(QStringLiteral("Text_0")))
-                t->setText(QString::number(nr));
-            if (auto* o = w->findChild<QAbstractButton*>(QStringLiteral("Opt_0")))
-                o->setChecked(true);
-            QMetaObject::invokeMethod(w, "Verifica");
-            QMetaObject::invokeMethod(w, "SelecionaItem", Qt::QueuedConnection, Q_ARG(qint32, autoPos));
-        });
+        // the print screen on the order, with the current position checked
+        AbreTela(m_ctx, TelaFichasPosicao{nr, BuscaAutoPos()});
     });
     connect(CmdImportarExcel, &QPushButton::clicked, this, [this] {
         qint32 nr = 0;
         if (getOSConcluidaOuCancelada(false) || !NumeroInteiro(Text[0]->text(), nr))
             return;
-        AbreOutraTela(QStringLiteral("FrmPosImportaExcel"), 1, [nr](QWidget* w) { w->setProperty("NrServ", nr); });
+        AbreTela(m_ctx, TelaImportaExcelOS{nr}, 1);
     });
     connect(CmdImp, &QPushButton::clicked, this, [this] {
         if (getOSConcluidaOuCancelada(false))
             return;
         qint32 nr = 0;
-        const bool numero = NumeroInteiro(Text[0]->text(), nr);
-        AbreOutraTela(QStringLiteral("FrmImpProj"), 1, [nr, numero](QWidget* w) {
-            if (numero)
-                w->setProperty("NrServ", nr);
-        });
+        if (!NumeroInteiro(Text[0]->text(), nr))
+            nr = 0;
+        AbreTela(m_ctx, TelaImportaProjetoOS{nr}, 1);
     });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int p) { SSTab1_Click(p); });
     connect(ChkRetalho, &QCheckBox::toggled, this, [this] {

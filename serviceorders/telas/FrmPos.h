@@ -250,7 +250,6 @@ private:
     void LbDes_DblClick();
     void LblNrOrc_DblClick();
     void CmdExportaCAM_Click();
-    void AbreOutraTela(const QString& nome, int Modal, const std::function<void(QWidget*)>& prepara);
     void RecarregaFrmOS();
 
     void Mensagem(const QString& texto, int icone, const QString& titulo = QString()) const;

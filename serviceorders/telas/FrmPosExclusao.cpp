@@ -26,6 +26,7 @@
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
+#include "sheets/TelasContratadasSheets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -684,26 +685,7 @@ void FrmPos::AbreSeqPadrao()
         return;
     const qint32 pos = BuscaAutoPos();
     const double qtd = RuntimeVB::IsNumeric(LblQuant->text()) ? RuntimeVB::CDbl(LblQuant->text()) : 0;
-    AbreOutraTela(QStringLiteral("FrmSeqPadrao"), 1, [pos, qtd](QWidget* w) {
-        w->setProperty("ModoFicha", false);
-        w->setProperty("Qtd", qtd);
-        w->setProperty("Codigo", pos);
-    });
-}
-
-void FrmPos::AbreOutraTela(const QString& nome, int Modal, const std::function<void(QWidget*)>& prepara)
-{
-    if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(nome)) {
-        Mensagem(MensagemFormularioIndisponivel(nome), static_cast<int>(Icone::Informacao));
-        return;
-    }
-    QWidget* tela = m_ctx.Formularios->Cria(nome, m_ctx);
-    if (!tela)
-        return;
-    tela->setAttribute(Qt::WA_DeleteOnClose);
-    if (prepara)
-        prepara(tela);
-    MostraForm(tela, Modal);
+    AbreTela(m_ctx, TelaRoteiroPadrao{false, pos, qtd}, 1);
 }
 
 // ---------------------------------------------------------------- links to other screens

@@ -2,8 +2,9 @@
 // the sheet-usage checks, the materials and outside-services grids with their purchase columns,
 // deleting material lines, the non-conformity history, the drawing files (linking, opening,
 // unlinking), the stock moves, the dimensions and the drawing's thumbnail.
-#include "serviceorders/telas/FrmPos.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/cadastro/ArvoreCadastro.h"
+#include "serviceorders/telas/FrmPos.h"
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
@@ -27,6 +28,7 @@
 #include "formkit/script/ControleDadosVB.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
 #include "sheets/ModuloProjeto.h"
@@ -439,13 +441,7 @@ void FrmPos::CmdCalc_Click()
                             .ConsultaValor(QStringLiteral("SELECT unidade FROM cadpro WHERE codigo = ?"),
                                            {CtrlMP->Codigo().trimmed()})
                             .Valor());
-    AbreOutraTela(QStringLiteral("FrmCalcChapa"), 1, [=](QWidget* w) {
-        w->setProperty("ChapaW", chapaW);
-        w->setProperty("ChapaH", chapaH);
-        w->setProperty("PecaW", pecaW);
-        w->setProperty("PecaH", pecaH);
-        w->setProperty("UM", um);
-    });
+    AbreTela(m_ctx, TelaAproveitamentoChapa{chapaW, chapaH, pecaW, pecaH, um}, 1);
     Text[13]->setFocus();
 }
 
@@ -924,9 +920,7 @@ void FrmPos::DBGridRNC_DblClick()
     if (!ClsAcesso(&m_ctx).Permissao(QStringLiteral("MnCopiaOS")).NaoLib)
         return;
     const qint32 numero = RuntimeVB::CLng(solicitacao);
-    AbreOutraTela(QStringLiteral("FrmSolRNC"), 0, [numero](QWidget* w) {
-        QMetaObject::invokeMethod(w, "CarregaSolicitacao", Qt::DirectConnection, Q_ARG(qint32, numero));
-    });
+    AbreTela(m_ctx, TelaSolicitacaoRNC{numero});
 }
 
 // ---------------------------------------------------------------- drawing files

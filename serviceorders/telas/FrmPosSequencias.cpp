@@ -2,8 +2,9 @@
 // save checks and writes, cancelling, moving a sequence up or down, the workstation rules, the
 // release and block toggle, concluding and reopening, and the buttons that open the work
 // standards, the grouping screen and the material dialogs.
-#include "serviceorders/telas/FrmPos.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/cadastro/ArvoreCadastro.h"
+#include "serviceorders/telas/FrmPos.h"
 
 #include "core/base/Ampulheta.h"
 #include "core/base/ConfiguracaoUsuario.h"
@@ -24,8 +25,11 @@
 #include "formkit/sistema/FrmConvHora.h"
 #include "formkit/sistema/ServicoTempoUnitario.h"
 #include "masterdata/producao/FrmCadTrabalho.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
+#include "serviceorders/telas/FrmCadSeqLK.h"
+#include "serviceorders/telas/FrmDefineMaterial.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -742,11 +746,8 @@ void FrmPos::LblAgru_Click()
         const qint32 programa = ProgramaSelecionado();
         if (programa == 0)
             return;
-        const QString nome = Ligado("AgruSeqProg") ? QStringLiteral("FrmAgruOS") : QStringLiteral("FrmAgruOS2");
-        AbreOutraTela(nome, 0, [programa](QWidget* w) {
-            QMetaObject::invokeMethod(w, "AbreProg", Qt::DirectConnection, Q_ARG(qint32, programa));
+        if (QWidget* w = AbreTela(m_ctx, TelaAgrupamentoPrograma{programa}))
             w->setFocus();
-        });
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".LblAgru_Click"), m_ctx.DBPrincipal);
     }
@@ -760,14 +761,14 @@ void FrmPos::CmdDefMat_Click()
         return;
     const bool alterar = !ClsAcesso(&m_ctx).Permissao(QStringLiteral("MnPos")).NaoUpd;
     const qint32 pos = BuscaAutoPos();
-    AbreOutraTela(QStringLiteral("FrmDefineMaterial"), 1, [=](QWidget* w) {
-        w->setProperty("isOS", true);
-        w->setProperty("Alterar", alterar);
-        w->setProperty("Ficha", pos);
-        w->setProperty("Posto", posto);
-        w->setProperty("AutoItemPT", programa);
+    AbreFormularioComo<FrmDefineMaterial>(QStringLiteral("FrmDefineMaterial"), m_ctx, 1, [&](FrmDefineMaterial& f) {
+        f.isOS = true;
+        f.Alterar = alterar;
+        f.Ficha = pos;
+        f.Posto = posto;
+        f.AutoItemPT = programa;
     });
-    if (m_ctx.Formularios && m_ctx.Formularios->Registrado(QStringLiteral("FrmDefineMaterial")))
+    if (FormularioDisponivel(QStringLiteral("FrmDefineMaterial"), m_ctx))
         MontaTree(m_osCarregada, pos, programa);
 }
 
@@ -776,5 +777,6 @@ void FrmPos::CmdLK_Click()
     const qint32 pos = BuscaAutoPos();
     if (pos == 0)
         return;
-    AbreOutraTela(QStringLiteral("FrmCadSeqLK"), 1, [pos](QWidget* w) { w->setProperty("Posicao", pos); });
+    AbreFormularioComo<FrmCadSeqLK>(QStringLiteral("FrmCadSeqLK"), m_ctx, 1,
+                                    [pos](FrmCadSeqLK& f) { f.Posicao = pos; });
 }

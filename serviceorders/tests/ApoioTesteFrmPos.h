@@ -3,9 +3,11 @@
 // steps a clerk takes (open an order, select a position, save).
 #include "ApoioTesteOS.h"
 #include "core/base/Dialogos.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
 #include "serviceorders/RegistroServiceorders.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/telas/FrmPos.h"
 #include "testkit/TelaTeste.h"
 

@@ -1164,24 +1164,25 @@ TEST_F(FormPos, DuploCliqueNaFichaPeloTipoDeProducao)
     }
 }
 
-// The bottom bar opens the reports and imports of the order by name: each with the order
-// number; the imports refuse a closed order; one this installation lacks is told by name.
+// The bottom bar opens the reports and imports of the order through their contracts: each with
+// the order number; the imports refuse a closed order; one this installation lacks is told.
 TEST_F(FormPos, BarraDeBaixoAbreAsTelasDaOrdem)
 {
     const int os = Ordem();
-    Posicao(os, 0, "1", "RAIZ");
+    const int raiz = Posicao(os, 0, "1", "RAIZ");
     auto tela = Abre();
     AbreOS(tela, os);
-    // the position sheet stands in as a form of its own, with its order box
+    // the position sheet stands in as a form of its own, taking its contract's arguments
     QString recebido;
-    ctx->ctx.Formularios->Registra(QStringLiteral("FrmRelPos"), [&recebido](ContextoSistema&) -> QWidget* {
+    ctx->ctx.Formularios->Registra(QStringLiteral("FrmRelPos"), [](ContextoSistema&) -> QWidget* {
         auto* w = new QWidget;
         w->setObjectName(QStringLiteral("FrmRelPos"));
-        auto* caixa = new QLineEdit(w);
-        caixa->setObjectName(QStringLiteral("Text_0"));
-        QObject::connect(caixa, &QLineEdit::textChanged, w, [&recebido](const QString& t) { recebido = t; });
         return w;
     });
+    RegistraTela<TelaFichasPosicao, QWidget>(ctx->ctx, QStringLiteral("FrmRelPos"),
+                                             [&recebido](QWidget&, const TelaFichasPosicao& a) {
+                                                 recebido = QStringLiteral("%1/%2").arg(a.NrServ).arg(a.AutoPos);
+                                             });
     struct Caso {
         const char* botao;
         int situacao;
@@ -1189,14 +1190,14 @@ TEST_F(FormPos, BarraDeBaixoAbreAsTelasDaOrdem)
     };
     const QString fechada = QStringLiteral("Não é possivel alterar O.S. concluida ou cancelada.");
     const Caso casos[] = {
-        {"CmdImpAgre", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmRelLisAgre"))},
-        {"CmdImpEti", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmRelEti"))},
-        {"CmdImportarExcel", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmPosImportaExcel"))},
-        {"CmdImp", 0, MensagemFormularioIndisponivel(QStringLiteral("FrmImpProj"))},
+        {"CmdImpAgre", 0, MensagemTelaIndisponivel<TelaAgregadosOS>()},
+        {"CmdImpEti", 0, MensagemTelaIndisponivel<TelaEtiquetasOS>()},
+        {"CmdImportarExcel", 0, MensagemTelaIndisponivel<TelaImportaExcelOS>()},
+        {"CmdImp", 0, MensagemTelaIndisponivel<TelaImportaProjetoOS>()},
         {"CmdImpPos", 0, QString()},
         {"CmdImportarExcel", 3, fechada},
         {"CmdImp", 3, fechada},
-        {"CmdImpEti", 3, MensagemFormularioIndisponivel(QStringLiteral("FrmRelEti"))},
+        {"CmdImpEti", 3, MensagemTelaIndisponivel<TelaEtiquetasOS>()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.botao) + " " + std::to_string(c.situacao));
@@ -1204,7 +1205,7 @@ TEST_F(FormPos, BarraDeBaixoAbreAsTelasDaOrdem)
         tela.Clica(QString::fromLatin1(c.botao));
         EXPECT_EQ(tela.Mensagens(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem});
     }
-    EXPECT_EQ(recebido, QString::number(os));
+    EXPECT_EQ(recebido, QStringLiteral("%1/%2").arg(os).arg(raiz)) << "the order and the position shown";
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("FrmRelPos"))
             w->close();

@@ -180,7 +180,7 @@ TEST_F(FormPosPag, ChecagensDoCalculoDeChapa)
             tela.Controle<QLineEdit>("Text_10").setText("200");
         tela.Clica("CmdCalc");
         if (c.mensagem.isEmpty()) {
-            EXPECT_EQ(tela.Mensagens(), QStringList{MensagemFormularioIndisponivel("FrmCalcChapa")});
+            EXPECT_EQ(tela.Mensagens(), QStringList{MensagemTelaIndisponivel<TelaAproveitamentoChapa>()});
             continue;
         }
         EXPECT_EQ(tela.Mensagens(), QStringList{c.mensagem});
@@ -255,7 +255,7 @@ TEST_F(FormPosPag, GradesDeMateriaisServicosERNC)
         "Copia", {testkit::Direito("MnServ"), testkit::Direito("MnPos"), testkit::Direito("MnCopiaOS")});
     Grade(com, "DBGridRNC").setCurrentIndex(rnc.index(0, 0));
     Q_EMIT Grade(com, "DBGridRNC").doubleClicked(rnc.index(0, 0));
-    EXPECT_EQ(com.Mensagens(), QStringList{MensagemFormularioIndisponivel("FrmSolRNC")});
+    EXPECT_EQ(com.Mensagens(), QStringList{MensagemTelaIndisponivel<TelaSolicitacaoRNC>()});
     com.Controle<QTabWidget>("SSTab1").setCurrentIndex(1);
     com.Form().resize(1010, 680);
     com.Captura(QStringLiteral("FrmPos_Agregados"), TelaTeste::Tamanho::Atual);

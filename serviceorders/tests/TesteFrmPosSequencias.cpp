@@ -600,8 +600,8 @@ TEST_F(FormPosSeq, ConversaoDeTempoETelasAbertasPeloNome)
     }
     Parametros({{"AgruSeqProg", 1}});
     Clique(tela, "LblAgru");
-    const QStringList esperadas{MensagemFormularioIndisponivel("FrmAgruOS2"),
-                                MensagemFormularioIndisponivel("FrmAgruOS")};
+    const QStringList esperadas{MensagemTelaIndisponivel<TelaAgrupamentoPrograma>(),
+                                MensagemTelaIndisponivel<TelaAgrupamentoPrograma>()};
     EXPECT_EQ(tela.Mensagens(), esperadas);
 
     // the work standards need a workstation

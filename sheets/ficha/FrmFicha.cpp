@@ -35,6 +35,7 @@
 #include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/TelasContratadasSheets.h"
 #include "sheets/ficha/EditorDaFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
 #include "sheets/ficha/PaginasFicha.h"
@@ -1796,18 +1797,12 @@ void FrmFicha::TeclaFicha(int tecla)
         const std::optional<double> quantidade = NumeroDaCaixa(27);
         if (!quantidade)
             return;
-        if (!ctx.Formularios || !ctx.Formularios->Registrado(QStringLiteral("FrmSeqPadrao"))) {
+        if (!ctx.Servicos().Tem<TelaContratada<TelaRoteiroPadrao>>()) {
             Informa(QStringLiteral("Disponível quando o módulo Ordens de Serviço for instalado."));
             return;
         }
         // The chooser in sheet mode, for the sheet's quantity and number; it writes the operations.
-        const double qtd = *quantidade;
-        const qint32 nr = NrFicha();
-        AbreFormularioModal(QStringLiteral("FrmSeqPadrao"), ctx, [qtd, nr](QWidget* w) {
-            w->setProperty("ModoFicha", true);
-            w->setProperty("Qtd", qtd);
-            w->setProperty("Codigo", nr);
-        });
+        AbreTela(ctx, TelaRoteiroPadrao{true, NrFicha(), *quantidade}, 1);
         break;
     }
     case Qt::Key_F12: MostraObsCliente(); break;

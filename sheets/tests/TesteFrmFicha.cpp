@@ -10,6 +10,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -18,6 +19,7 @@
 #include "masterdata/RegistroMasterdata.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/TelasContratadasSheets.h"
 #include "sheets/ficha/FrmFicha.h"
 #include "sheets/ficha/LinhasFicha.h"
 #include "testkit/Concorrente.h"
@@ -614,20 +616,18 @@ TEST_F(EditorFicha, TeclasF8EF11)
         t.Mostra();
         t.Tecla("Text_4", Qt::Key_F8);
         EXPECT_EQ(t.Mensagens(), QStringList{"Disponível quando o módulo Ordens de Serviço for instalado."});
+        // the chooser stands in, taking the arguments of its contract
         ctx->ctx.Formularios->Registra(QStringLiteral("FrmSeqPadrao"), [](ContextoSistema&) -> QWidget* {
             auto* d = new QDialog;
             d->setObjectName(QStringLiteral("FrmSeqPadrao"));
             return d;
         });
         QString recebido;
-        auto escolha = TelaTeste::QuandoAbrir(*ctx, "FrmSeqPadrao", [&](TelaTeste& s) {
-            QWidget& w = s.Form();
-            recebido = QStringLiteral("%1:%2:%3")
-                           .arg(w.property("ModoFicha").toBool())
-                           .arg(w.property("Qtd").toDouble())
-                           .arg(w.property("Codigo").toInt());
-            s.Form<QDialog>().reject();
-        });
+        RegistraTela<TelaRoteiroPadrao, QDialog>(
+            ctx->ctx, QStringLiteral("FrmSeqPadrao"), [&recebido](QDialog&, const TelaRoteiroPadrao& a) {
+                recebido = QStringLiteral("%1:%2:%3").arg(a.ModoFicha).arg(a.Qtd).arg(a.Codigo);
+            });
+        auto escolha = TelaTeste::QuandoAbrir(*ctx, "FrmSeqPadrao", [&](TelaTeste& s) { s.Form<QDialog>().reject(); });
         t.Tecla("Text_4", Qt::Key_F8);
         EXPECT_EQ(escolha.Aberturas(), 1);
         EXPECT_EQ(recebido, "1:12:90");
