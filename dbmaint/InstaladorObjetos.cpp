@@ -12,8 +12,10 @@
 #include "dbmaint/DadosTsv.h"
 #include "dbmaint/TravaAtualizacao.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QProgressDialog>
 #include <QSet>
 
 namespace {
@@ -333,7 +335,7 @@ QString InstaladorObjetos::TextoObjeto(const char* dono, const char* nome)
     return texto.Texto().trimmed();
 }
 
-InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
+InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db, const Avanco& avanco)
 {
     Resultado r;
     const ContextoSistema& ctx = db.Contexto();
@@ -385,7 +387,12 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db)
         pendentes.clear();
     };
     try {
+        const int total = static_cast<int>(Entradas().size());
+        int feitas = 0;
         for (const Entrada& e : Entradas()) {
+            if (avanco)
+                avanco(feitas, total);
+            ++feitas;
             if (e.dependeTipoPed) {
                 if (!tipoPedLido) {
                     tipoPed = LeParametro(ctx, QStringLiteral("TipoPed"), QStringLiteral("0")).toInt() != 0;
@@ -514,17 +521,39 @@ void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
 {
     if (!ctx.dialogos->Pergunta(QStringLiteral("Deseja Realmente Verificar a base?"), ctx.TituloPrograma))
         return;
+    Resultado r;
     try {
-        // The hourglass is gone before an error is shown.
+        // The hourglass and the progress window are gone before an error or the result is shown.
         Ampulheta ampulheta;
         if (!ctx.DBPrincipal)
             throw ErroSistema(3709, QStringLiteral("A conexão não está aberta."));
+        // A run takes minutes on a large database: the window says how far it got and the
+        // program keeps drawing itself. Nothing to cancel: every entry only adds what is missing.
+        QProgressDialog progresso(QStringLiteral("Verificando a base..."), QString(), 0,
+                                  static_cast<int>(Entradas().size()), QApplication::activeWindow());
+        progresso.setObjectName(QStringLiteral("ProgressoVerificaBase"));
+        progresso.setWindowTitle(ctx.TituloPrograma);
+        progresso.setWindowModality(Qt::ApplicationModal);
+        progresso.setMinimumDuration(0);
+        progresso.setAutoClose(false);
+        progresso.setAutoReset(false);
+        progresso.setValue(0);
         // not while another workstation is upgrading the database
         TravaAtualizacao trava(ctx, *ctx.DBPrincipal);
-        CriaObjetosBanco(*ctx.DBPrincipal);
+        r = CriaObjetosBanco(*ctx.DBPrincipal, [&progresso](int feitas, int total) {
+            progresso.setLabelText(QStringLiteral("Verificando a base: etapa %1 de %2...").arg(feitas + 1).arg(total));
+            progresso.setValue(feitas);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QStringLiteral("VerificaBase"), ctx.DBPrincipal);
+        return;
     }
+    // What the program itself lacks goes to the system log (above), not to the clerk.
+    const QString texto = r.criados.isEmpty()
+        ? QStringLiteral("Base verificada: nenhum objeto do banco estava faltando.")
+        : QStringLiteral("Base verificada: %1 objeto(s) do banco criado(s).").arg(r.criados.size());
+    ctx.dialogos->Mensagem(texto, Dialogos::Icone::Informacao, ctx.TituloPrograma);
 }
 
 namespace {

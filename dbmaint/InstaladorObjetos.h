@@ -61,7 +61,9 @@ public:
     // Runs every entry in order on the database, with the routines registered in its context. The
     // first error ends the run and goes to the caller (ErroSistema); what was created before it
     // stays.
-    static Resultado CriaObjetosBanco(DBFunc& db);
+    // avanco, when given, hears of each entry before it runs (its place from 0 and the count).
+    using Avanco = std::function<void(int feitas, int total)>;
+    static Resultado CriaObjetosBanco(DBFunc& db, const Avanco& avanco = {});
     // The data-access object's retry on a missing object: false when the run failed (the error
     // is written to the system log and the statement's own error path reports the statement).
     static bool CriaObjetosBancoDBFunc(DBFunc& db);
@@ -70,8 +72,8 @@ public:
     // else. Done when some table is not readable to it yet; false, the error logged, when the
     // login may not grant.
     static bool ConcedeLeitura(DBFunc& db, const QString& leitor);
-    // The main menu's command: asks, then runs under the hourglass; a failure goes to the central
-    // error report.
+    // The main menu's command: asks, then runs under the hourglass with a progress window, and
+    // says what it did; a failure goes to the central error report.
     static void VerificaBase(ContextoSistema& ctx);
     // The two above as the service the lower layers ask for (the database start-up registers it).
     static std::shared_ptr<ServicoObjetosBanco> Servico(ContextoSistema& ctx);

@@ -7,6 +7,8 @@
 #include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <QSet>
 
 namespace {
@@ -229,16 +231,42 @@ TEST_F(InstaladorObjetosTeste, ComandoDoMenuPerguntaAntes)
     EXPECT_EQ(ctx->dialogos.caixas[0].texto, "Deseja Realmente Verificar a base?");
     EXPECT_FALSE(Existe("FormataTempo"));
 
-    InstaladorObjetos::VerificaBase(ctx->ctx); // the fake answers yes
+    // Yes (the fake's answer): a progress window shows how far the run got while it runs, and
+    // the result is said at the end.
+    QStringList vistos;
+    InstaladorObjetos::RegistraSemente(ctx->ctx, 46, [&vistos](DBFunc&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                vistos << QStringLiteral("%1|%2/%3").arg(p->labelText()).arg(p->value()).arg(p->maximum());
+    });
+    InstaladorObjetos::VerificaBase(ctx->ctx);
     EXPECT_TRUE(Existe("FormataTempo"));
-    EXPECT_EQ(ctx->dialogos.caixas.size(), 2);
+    const int total = static_cast<int>(InstaladorObjetos::Entradas().size());
+    int lugar = 0;
+    for (const auto& e : InstaladorObjetos::Entradas()) {
+        if (e.numero == 46)
+            break;
+        ++lugar;
+    }
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("Verificando a base: etapa %1 de %2...|%3/%2")
+                                      .arg(lugar + 1)
+                                      .arg(total)
+                                      .arg(lugar)});
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 3);
+    EXPECT_EQ(ctx->dialogos.caixas[2].texto, "Base verificada: 1 objeto(s) do banco criado(s).");
+    EXPECT_EQ(ctx->dialogos.caixas[2].icone, Dialogos::Icone::Informacao);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible()) << "the window is gone after the run";
+    InstaladorObjetos::VerificaBase(ctx->ctx);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 5);
+    EXPECT_EQ(ctx->dialogos.caixas[4].texto, "Base verificada: nenhum objeto do banco estava faltando.");
 
-    // a failure of the run goes to the central error report
+    // a failure of the run goes to the central error report, and no result is claimed
     InstaladorObjetos::RegistraSemente(ctx->ctx, 46,
                                        [](DBFunc&) { throw ErroSistema(ErroSistema::E_FAIL, "recusado"); });
     InstaladorObjetos::VerificaBase(ctx->ctx);
-    ASSERT_EQ(ctx->dialogos.caixas.size(), 4);
-    EXPECT_TRUE(ctx->dialogos.caixas[3].texto.contains("recusado")) << qPrintable(ctx->dialogos.caixas[3].texto);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 7);
+    EXPECT_TRUE(ctx->dialogos.caixas[6].texto.contains("recusado")) << qPrintable(ctx->dialogos.caixas[6].texto);
 }
 
 } // namespace

@@ -240,6 +240,9 @@ void FrmSql::TerminaLeitura()
 
 void FrmSql::Limpa()
 {
+    // The count belongs to the result it was taken from: a SELECT sets none, so it must not
+    // stand above the SELECT's rows.
+    m_legenda->clear();
     m_grade->setModel(nullptr);
     delete m_modelo;
     m_modelo = nullptr;

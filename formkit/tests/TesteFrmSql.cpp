@@ -210,6 +210,20 @@ TEST_F(ConsoleSql, EscritaSoComODireitoDeAlterar)
     EXPECT_THAT(tela.Mensagens(), ElementsAre("SQL executada com sucesso!"));
     EXPECT_EQ(tela.Form<FrmSql>().Legenda(), "Nr de Registros = 3");
 
+    // A count stands only above the rows it counted: an update's "0", then a table's, then a
+    // SELECT of three rows, which sets none.
+    Roda(tela, update);
+    EXPECT_THAT(tela.Mensagens(), ElementsAre("SQL executada com sucesso!"));
+    EXPECT_EQ(tela.Form<FrmSql>().Legenda(), "Nr de Registros = 0");
+    Roda(tela, "select id from vk_console where id <= 3");
+    EXPECT_THAT(tela.Mensagens(), ::testing::IsEmpty());
+    EXPECT_EQ(tela.Form<FrmSql>().TotalResultado(), 3);
+    EXPECT_EQ(tela.Form<FrmSql>().Legenda(), QString());
+    Roda(tela, "vk_console");
+    EXPECT_EQ(tela.Form<FrmSql>().Legenda(), "Nr de Registros = 1000");
+    Roda(tela, "select id from vk_console where id <= 3");
+    EXPECT_EQ(tela.Form<FrmSql>().Legenda(), QString());
+
     // An error of the server: number, two blanks, description.
     Roda(tela, "update vk_sem_tabela set x = 1");
     const QStringList m = tela.Mensagens();
