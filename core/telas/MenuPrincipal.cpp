@@ -114,7 +114,9 @@ constexpr Item kItens[] = {
     {"mnuCadOM", "mnuManutencao", "Ordem de Manutenção", nullptr, A::Formulario, "FrmCadOM", kQualidade},
 
     {"mnUtilitarios", nullptr, "&Utilitários", nullptr, A::Menu, nullptr, nullptr},
-    {"mnBackup", "mnUtilitarios", "&Backup/Compactar Banco", nullptr, A::Nenhuma, nullptr, nullptr},
+    // Backup and the export definitions have no screen yet: shown disabled, with the module's
+    // tooltip, rather than enabled and doing nothing.
+    {"mnBackup", "mnUtilitarios", "&Backup/Compactar Banco", nullptr, A::Nenhuma, nullptr, kAdministracao},
     {"mnIndices", "mnUtilitarios", "&Gerar Indices", nullptr, A::Especial, nullptr, kAdministracao},
     {"mnuConsultas", "mnUtilitarios", "Consultas", nullptr, A::Formulario, "FrmConsultas", kRelatorios},
     {"mnSql", "mnUtilitarios", "&Relatório Via SQL", nullptr, A::Formulario, "FrmSql", kAdministracao},
@@ -124,8 +126,8 @@ constexpr Item kItens[] = {
     {"mnnivelacesso", "mnuSegu", "&Nível de Acesso", nullptr, A::Formulario, "FrmNivelAcesso", kAdministracao},
     {"mnuCadBIEmails", "mnuSegu", "E-mails BI", nullptr, A::Formulario, "FrmCadBIEmail", kRelatorios},
     {"mnuExporta", "mnUtilitarios", "&Exporta", nullptr, A::Menu, nullptr, nullptr},
-    {"mnuCadExportaTabela", "mnuExporta", "&Tabelas", nullptr, A::Nenhuma, nullptr, nullptr},
-    {"mnuCadExportaCampo", "mnuExporta", "&Campos", nullptr, A::Nenhuma, nullptr, nullptr},
+    {"mnuCadExportaTabela", "mnuExporta", "&Tabelas", nullptr, A::Nenhuma, nullptr, kAdministracao},
+    {"mnuCadExportaCampo", "mnuExporta", "&Campos", nullptr, A::Nenhuma, nullptr, kAdministracao},
     {"mnuScripts", "mnUtilitarios", "Scripts", nullptr, A::Formulario, "FrmCodeFonte", kFormularios},
 
     // A top-level item without submenu.

@@ -506,7 +506,10 @@ void Principal::AtualizaDisponibilidade()
         if (!a)
             continue;
         bool disponivel = true;
-        if (it.acao == MenuPrincipal::Acao::Especial)
+        // An item without an action but with a module waits for that module.
+        if (it.acao == MenuPrincipal::Acao::Nenhuma && it.modulo)
+            disponivel = false;
+        else if (it.acao == MenuPrincipal::Acao::Especial)
             disponivel = m_ctx.Servicos().Tem<ServicoObjetosBanco>() && m_ctx.DBPrincipal;
         else if (it.formulario) {
             // The metalwork installation's "Composição da Matéria Prima" only shows its message.

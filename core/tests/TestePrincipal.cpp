@@ -451,8 +451,13 @@ TEST_F(PrincipalTeste, ItemSemFormularioInstaladoFicaDesabilitado)
     EXPECT_FALSE(tela.Acao("mnIndices").isEnabled());
     EXPECT_TRUE(tela.Acao("Log").isEnabled());
     EXPECT_FALSE(tela.Acao("Central").isEnabled());
-    // Items that do nothing are not waiting for anything.
-    EXPECT_TRUE(tela.Acao("mnBackup").isEnabled());
+    // Backup and the two export registers have no screen: disabled, with the module's tooltip
+    // as every item that waits for one; "Recomendações" waits for nothing.
+    for (const char* chave : {"mnBackup", "mnuCadExportaTabela", "mnuCadExportaCampo"}) {
+        EXPECT_FALSE(tela.Acao(chave).isEnabled()) << chave;
+        EXPECT_EQ(tela.Acao(chave).toolTip(), "Disponível quando o módulo Administração for instalado.") << chave;
+    }
+    EXPECT_TRUE(tela.Acao("MnuRecomendacoes").isEnabled());
 
     // A form registered later is offered when its menu opens.
     Registra({"FrmCadMP"});
