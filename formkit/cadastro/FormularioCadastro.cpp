@@ -344,6 +344,7 @@ struct FormularioCadastro::Bloco {
         bool multiLinha;
         bool linhaInteira = false; // a panel of no label: the whole row, from the label column
         bool estica = false;       // a tree of the tables: its row takes the place's spare height
+        std::vector<QWidget*> juntos = {}; // narrow buttons right after the control, in its cell
     };
     std::vector<std::vector<Item>> linhas;
     int linhasExtras = 0; // detail grids below the rows
@@ -382,6 +383,18 @@ void FormularioCadastro::DispoeLinhas(Bloco& bloco)
             const int vao = j + 1 == static_cast<int>(l.size()) ? ultima - 2 * j : 1;
             const bool expande = item.controle->maximumWidth() >= QWIDGETSIZE_MAX
                 && (item.controle->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+            if (!item.juntos.empty()) {
+                auto* celula = new QHBoxLayout;
+                celula->setContentsMargins(0, 0, 0, 0);
+                celula->setSpacing(4);
+                celula->addWidget(item.controle, expande ? 1 : 0);
+                for (QWidget* junto : item.juntos)
+                    celula->addWidget(junto, 0, vertical);
+                if (!expande)
+                    celula->addStretch(1);
+                grade->addLayout(celula, i, 2 * j + 1, 1, vao);
+                continue;
+            }
             grade->addWidget(item.controle, i, 2 * j + 1, 1, vao, expande ? Qt::Alignment() : Qt::AlignLeft | vertical);
         }
     }
@@ -475,6 +488,13 @@ void FormularioCadastro::Monta()
             m_rotulos.insert(w->objectName(), rotulo);
         }
         Bloco& b = BlocoDe(c.aba, c.moldura);
+        // A narrow button of the control before it ("..." beside a lookup) stays beside it, under
+        // that control's label, rather than alone in the row's next column.
+        if (c.entrada.tipo == Tipo::Botao && (c.notas & Estreito) && (c.notas & MesmaLinha) && !b.linhas.empty()
+            && !b.linhas.back().empty()) {
+            b.linhas.back().back().juntos.push_back(w);
+            continue;
+        }
         if (!(c.notas & MesmaLinha) || b.linhas.empty())
             b.linhas.emplace_back();
         b.linhas.back().push_back({rotulo, w, (c.notas & MultiLinha) != 0 || c.entrada.tipo == Tipo::Arvore,

@@ -514,6 +514,27 @@ TEST_F(Postos, ScriptDoGancho100AposCadaGravacao)
     EXPECT_EQ(tela.Form().windowTitle(), "Gravado P3 3");
 }
 
+// The button that opens the machine groups' register sits right after the group's lookup, on the
+// row its label names, and says what it does when the mouse rests on it.
+TEST_F(Postos, BotaoDoGrupoAoLadoDoSeuCampoComDica)
+{
+    auto tela = Abre();
+    tela.Form().resize(1000, 680);
+    tela.Mostra();
+    auto& botao = tela.Controle<QPushButton>("CmdGrupo");
+    EXPECT_EQ(botao.text(), "...");
+    EXPECT_EQ(botao.toolTip(), "Abrir cadastro de Grupo de Máquinas");
+    const QWidget& grupo = tela.Controle<QWidget>("CtrlGrupo");
+    const QRect g(grupo.mapTo(&tela.Form(), QPoint()), grupo.size());
+    const QRect b(botao.mapTo(&tela.Form(), QPoint()), botao.size());
+    const QWidget& rotulo = tela.Controle<QWidget>("Label_CtrlGrupo");
+    const QRect r(rotulo.mapTo(&tela.Form(), QPoint()), rotulo.size());
+    EXPECT_GE(b.left(), g.right()) << "after the lookup";
+    EXPECT_LE(b.left() - g.right(), 12) << "right beside it, not in the row's next column";
+    EXPECT_TRUE(b.center().y() >= g.top() && b.center().y() <= g.bottom()) << "on the lookup's row";
+    EXPECT_TRUE(r.center().y() >= b.top() && r.center().y() <= b.bottom()) << "on the labelled row";
+}
+
 TEST_F(Postos, F10EOBotaoDoGrupoAbremSuasTelas)
 {
     {
