@@ -913,29 +913,33 @@ TEST_F(PrincipalTeste, AtualizadorESuporteSoQuandoInstalados)
 // keep it in).
 TEST_F(PrincipalTeste, Captura)
 {
-    Registra({"FrmCadCli", "FrmOS", "FrmPos"});
+    Registra({"FrmCadCli", "FrmOS", "FrmPos", "FrmSql"});
     auto p = Cria();
     auto tela = Tela(*p);
-    p->resize(1100, 700);
+    p->resize(1024, 720);
     p->show();
     tela.Clica("MnCli");
     QTest::qWait(50);
-    QMenu& menu = tela.Controle<QMenu>("mnCad");
-    Q_EMIT menu.aboutToShow();
-    menu.popup(p->mapToGlobal(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft()));
-    QTest::qWait(50);
     const QPixmap janela = p->grab();
-    const QPixmap aberto = menu.grab();
-    QPixmap imagem(janela.size());
-    imagem.fill(Qt::white);
-    QPainter g(&imagem);
-    g.drawPixmap(0, 0, janela);
-    g.drawPixmap(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft() + p->menuBar()->pos(), aberto);
-    g.end();
-    menu.hide();
-    EXPECT_FALSE(imagem.isNull());
+    // Each menu open over the window: the registers, and the utilities with the items that wait
+    // for a module shown disabled.
+    for (const char* nome : {"mnCad", "mnUtilitarios"}) {
+        QMenu& menu = tela.Controle<QMenu>(nome);
+        Q_EMIT menu.aboutToShow();
+        menu.popup(p->mapToGlobal(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft()));
+        QTest::qWait(50);
+        const QPixmap aberto = menu.grab();
+        QPixmap imagem(janela.size());
+        imagem.fill(Qt::white);
+        QPainter g(&imagem);
+        g.drawPixmap(0, 0, janela);
+        g.drawPixmap(p->menuBar()->actionGeometry(menu.menuAction()).bottomLeft() + p->menuBar()->pos(), aberto);
+        g.end();
+        menu.hide();
+        EXPECT_FALSE(imagem.isNull());
+        testkit::TelaTeste::Captura(imagem, QStringLiteral("principal-") + QLatin1String(nome));
+    }
     EXPECT_FALSE(janela.isNull());
-    testkit::TelaTeste::Captura(imagem, QStringLiteral("principal"));
     testkit::TelaTeste::Captura(janela, QStringLiteral("principal-barra"));
 }
 
