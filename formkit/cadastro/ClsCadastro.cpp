@@ -897,14 +897,16 @@ bool ClsCadastro::Adiciona()
     Q_EMIT EvValidaGravar(cancela);
     if (cancela || !ValidaColunas())
         return false;
-    // A failed write returns to browse as well, but is not reported as a save; a record changed
-    // by another workstation keeps the input on screen.
+    // A failed write (reported by the central error report) keeps the form in its mode with the
+    // input on screen, as a record changed by another workstation does: back in browse mode, the
+    // boxes would show values of no record, and the next key in the code box would look one up
+    // over them.
     bool alteradoPorOutro = false;
     const bool gravou = GravarCampos(alteradoPorOutro);
-    if (alteradoPorOutro)
+    if (alteradoPorOutro || !gravou)
         return false;
     HabilitaBotoes(false);
-    return gravou;
+    return true;
 }
 
 bool ClsCadastro::ValidaAlteracaoConcorrente()

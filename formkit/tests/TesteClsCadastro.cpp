@@ -403,7 +403,9 @@ TEST_F(Cadastro, GravacaoQueFalhaNaoDeixaLinhaNemLog)
     f.Digita(1, "PROIBIDO");
     EXPECT_FALSE(f.cad.Adiciona());
     EXPECT_EQ(ctx->dialogos.caixas.size(), 1); // the central error report
-    EXPECT_EQ(f.cad.Modo(), ClsCadastro::Navegacao);
+    // Still editing, with what was typed on screen: nothing the clerk typed is lost.
+    EXPECT_EQ(f.cad.Modo(), ClsCadastro::Edicao);
+    EXPECT_EQ(f.Text[1]->text(), "PROIBIDO");
     EXPECT_EQ(Valor("SELECT Nome FROM TesteCad WHERE Codigo = 1").toString(), "BETA");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAlt").toInt(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadAltDad").toInt(), 0);

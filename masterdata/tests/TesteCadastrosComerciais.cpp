@@ -94,6 +94,31 @@ TEST_F(Comerciais, ClassificacaoFiscalSemCodigo)
               "8443|IMPRESSORAS|5|8443.32.31");
 }
 
+// A save the server refuses (here a rule of the table) keeps what was typed, and typing the code
+// again does not empty the other boxes.
+TEST_F(Comerciais, ClassificacaoFiscalRecusadaPeloServidorGuardaODigitado)
+{
+    Sql("DELETE FROM CadClaFis");
+    Sql("ALTER TABLE CadClaFis ADD CONSTRAINT vk_teste_codigo CHECK (Codigo <> '9999')");
+    auto tela = TelaTeste::Abre(*ctx, "FrmCadClaFis", {RegistraMasterdata});
+    tela.Clica("CmdAdicionar");
+    tela.Digita("Text_0", "9999");
+    tela.Digita("Text_1", "IMPRESSORAS");
+    tela.Digita("Text_2", "5");
+    tela.Digita("Text_3", "8443.32.31");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens().size(), 1);
+    tela.Digita("Text_0", "8443");
+    tela.Tecla("Text_0", Qt::Key_Tab);
+    EXPECT_EQ(tela.Texto("Text_1"), "IMPRESSORAS");
+    EXPECT_EQ(tela.Texto("Text_2"), "5");
+    EXPECT_EQ(tela.Texto("Text_3"), "8443.32.31");
+    tela.Clica("CmdAdicionar");
+    EXPECT_EQ(tela.Mensagens(), QStringList{});
+    Sql("ALTER TABLE CadClaFis DROP CONSTRAINT vk_teste_codigo");
+    EXPECT_EQ(Valor("SELECT Codigo || '|' || Descricao FROM CadClaFis").toString(), "8443|IMPRESSORAS");
+}
+
 TEST_F(Comerciais, CoresDoGrupoDeOS)
 {
     Sql("DELETE FROM CadGruOS");
