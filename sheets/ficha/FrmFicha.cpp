@@ -179,8 +179,8 @@ cadastro::Definicao FrmFicha::Tabelas()
         {"CtrlPgto",        "CodPrazo",         "Condição de Pagamento",                Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
         {"CtrlClaFis",      "ClasFiscal",       "Classificação fiscal:",                Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
         {"CtrlGruH",        "GrupoH",           "Grupo de produtos:",                   Tipo::Lookup, 30,     MudancaEdita,             "TabGeral", "FmGeral"},
-        {"OpDest(0)",       "",                 "Dest.",                                Tipo::Opcao,  0,      Nenhuma,                  "TabGeral", "FmGeral", 1},
-        {"OpDest(1)",       "",                 "Emit.",                                Tipo::Opcao,  0,      MesmaLinha,               "TabGeral", "FmGeral", 0},
+        {"OpDest(0)",       "",                 "Dest.",                                Tipo::Opcao,  0,      Nenhuma,                  "TabGeral", "FmFrete", 1},
+        {"OpDest(1)",       "",                 "Emit.",                                Tipo::Opcao,  0,      MesmaLinha,               "TabGeral", "FmFrete", 0},
         {"Text(5)",         "PrazoEntr",        "Prazo Entrega:",                       "T",          30,     Nenhuma,                  "TabGeral", "FmGeral"},
         {"Text(7)",         "FormaPgto",        "Forma Pagamento:",                     "T",          30,     MesmaLinha,               "TabGeral", "FmGeral"},
         {"Text(9)",         "Validade",         "Validade:",                            "T",          20,     Nenhuma,                  "TabGeral", "FmGeral"},
@@ -227,7 +227,8 @@ cadastro::Definicao FrmFicha::Tabelas()
     d.molduras = {
         {"FmDes", "Ficha Técnica"}, {"FmCli", "Cliente:", "", true}, {"FmMargem", "Custos e Preço"},
         {"FmPrecos", "Preços Venda:", "", true},
-        {"FmGeral", "Condições Gerais", "TabGeral"}, {"FrmMargens", "Margens Diferenciadas", "TabMargens"},
+        {"FmGeral", "Condições Gerais", "TabGeral"}, {"FmFrete", "Frete por Conta:", "TabGeral", false, "FmGeral"},
+        {"FrmMargens", "Margens Diferenciadas", "TabMargens"},
         {"FmAdicionais", "Adicionais", "TabAdicionais"},
     };
     d.comandos = {{"CmdDup", "&Duplicar"},     {"CmdLoc", "Locali&zar"},     {"CmdPrint", "Gerar &Projeto"},
@@ -295,8 +296,6 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
     Abas()->setTabVisible(kAbaRevisoes, false);
     Abas()->setTabVisible(kAbaDesvios, false);
     m_desativaMP = Ligado("DesativaMP");
-    if (m_desativaMP)
-        DesativaMateriaPrima();
     Moldura(QStringLiteral("FrmMargens"))->setEnabled(Ligado("MPD"));
     Check(QStringLiteral("ChkUsaQtdApon"))->setVisible(Ligado("OSQtdApon"));
     for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblVlrIn", "LblTot"})
@@ -340,7 +339,12 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
     });
     // The header's reactions, silent while browsing; once per customer or company chosen (the
     // engine marks the record changed on each Change).
-    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::CodigoMudou, this, [this] { CtrlCli_Change(); });
+    // The drawing lookup lists the chosen customer's products at once, not only once it has had the
+    // focus (its search button or a typed drawing would look among the previous customer's).
+    connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::CodigoMudou, this, [this] {
+        AddDesenho();
+        CtrlCli_Change();
+    });
     connect(CtrlLookup(QStringLiteral("CtrlCli")), &CtrlText::AposFecharLocalizar, this, [this](bool& escolheu) {
         if (escolheu && !CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty())
             AplicaICMS();
@@ -424,6 +428,9 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
     m_editor = std::make_unique<Editor>(*this);
     m_linhas = new LinhasFicha(*m_editor, ctx);
     m_paginas = new PaginasFicha(*m_editor, ctx);
+    // Load step 2, once the line pages exist: the raw-material switch.
+    if (m_desativaMP)
+        DesativaMateriaPrima();
 
     Carrega();
 
@@ -463,7 +470,15 @@ void FrmFicha::DesativaMateriaPrima()
     Abas()->setTabText(3, QStringLiteral("&Materiais(F4)"));
     if (QLabel* l = RotuloDe(QStringLiteral("LblVlrAgre")))
         l->setText(QStringLiteral("Materiais:"));
-    for (const char* n : {"LblVlrMP", "Text(37)", "Text(13)"}) {
+    if (auto* l = findChild<QLabel*>(QStringLiteral("LblLookup_AG")))
+        l->setText(QStringLiteral("Materiais:"));
+    if (QLabel* l = RotuloDe(QStringLiteral("Text(39)")))
+        l->setText(QStringLiteral("Materiais"));
+    if (auto* agregados = findChild<CtrlText*>(QStringLiteral("CtrlAgre")))
+        agregados->Rotulo = QStringLiteral("Localizar Materiais");
+    // The raw-material cost and its row of the differentiated margins go; the grid rows below
+    // close up, each taking the place of the row above.
+    for (const char* n : {"LblVlrMP", "Text(37)", "Text(13)", "LblPerMP", "LblDifMP"}) {
         Controle(QString::fromLatin1(n))->hide();
         if (QLabel* l = RotuloDe(QString::fromLatin1(n)))
             l->hide();
@@ -1328,6 +1343,8 @@ void FrmFicha::CmdAtu_Click()
     setEnabled(false);
     DBFunc& db = Banco();
     try {
+        // The hourglass while the sheet is re-priced; it is gone before an error is reported.
+        Ampulheta ampulheta;
         GuardaTransacao transacao(db);
         projetos->AtualizaFichasLista({static_cast<qint32>(RetornaNumero(codigo))}, true);
         transacao.Confirma();
@@ -1782,10 +1799,20 @@ void FrmFicha::TeclaFicha(int tecla)
     case Qt::Key_F2:
     case Qt::Key_F3:
     case Qt::Key_F4:
-    case Qt::Key_F5:
-        SelecionaAba(tecla - Qt::Key_F1);
+    case Qt::Key_F5: {
+        const int aba = tecla - Qt::Key_F1;
+        if (aba >= Abas()->count() || !Abas()->isTabVisible(aba))
+            break; // a hidden page: the key does nothing
+        SelecionaAba(aba);
         Abas()->setFocus();
+        // The tab control hands the focus on to the lookup of the first four line pages.
+        static const char* const lookups[] = {"CtrlPosto", "CtrlMP", "CtrlTrat", "CtrlAgre"};
+        if (aba < 4)
+            if (auto* lookup = Abas()->currentWidget()->findChild<CtrlText*>(QLatin1String(lookups[aba]));
+                lookup && lookup->isEnabled())
+                lookup->setFocus();
         break;
+    }
     case Qt::Key_F8: {
         auto* rotulo = findChild<QWidget*>(QStringLiteral("LblSeqPadrao"));
         if (!rotulo || rotulo->isHidden())

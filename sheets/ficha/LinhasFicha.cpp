@@ -337,6 +337,16 @@ void LinhasFicha::MontaGeral()
     h->addWidget(pArq, 1);
     h->addWidget(pProj, 1);
     std::tie(m_grid6, m_arquivos) = grade(pArq, caixaArq, "DBGrid6", "DtArq", QStringLiteral("Arquivos"), "fmArquivos");
+    // Under the files, the key that links one.
+    auto* dicas = new QHBoxLayout;
+    for (const auto& [nome, texto] : {std::pair{"LblInserirArquivo", "F11 para Inserir Arquivo"},
+                                      std::pair{"LblVincularArquivos", "F11 para Vincular Arquivos"}}) {
+        auto* dica = new QLabel(QString::fromUtf8(texto), pArq);
+        dica->setObjectName(QLatin1String(nome));
+        dicas->addWidget(dica);
+        dicas->addStretch(1);
+    }
+    caixaArq->addLayout(dicas);
     std::tie(m_grid5, m_projetos) = grade(pProj, caixaProj, "DBGrid5", "DtProj", QStringLiteral("Projeto Vinculados"),
                                           "FmVisProj");
     std::tie(m_gridRNC, m_rncs) = grade(m_editor.Pagina(QStringLiteral("TabRNC")),

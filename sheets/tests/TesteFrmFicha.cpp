@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -323,17 +324,43 @@ TEST_F(EditorFicha, ExcluiComOProjetoDaAreaDeTransferencia)
     EXPECT_EQ(Conta("caditemorc", "nrorc = 52"), 1);
 }
 
+// The focus inside the named lookup.
+bool FocoNoLookupDaFicha(TelaTeste& t, const char* lookup)
+{
+    QWidget* foco = t.Form().focusWidget();
+    return foco && t.Controle<CtrlText>(lookup).isAncestorOf(foco);
+}
+
+// The top of a control of the margins page, in the frame's own coordinates.
+int AlturaNasMargens(TelaTeste& t, const char* controle)
+{
+    t.Form<FrmFicha>().Abas()->setCurrentIndex(6);
+    QApplication::processEvents();
+    QWidget& w = t.Controle<QWidget>(controle);
+    return w.mapTo(&t.Controle<QWidget>("FrmMargens"), QPoint()).y();
+}
+
 TEST_F(EditorFicha, TeclasDasAbasComEsemMateriaPrima)
 {
     Ficha(60, "D-60");
+    int alturaMP = 0;
     {
         auto t = Abre();
-        t.Mostra();
-        t.Tecla("Text_4", Qt::Key_F2);
-        EXPECT_EQ(Form(t).Abas()->currentIndex(), 1);
+        if (!t.Mostra())
+            GTEST_SKIP() << "the platform gives no focus";
+        // F1 to F4 select the line page and put the focus in its lookup, ready to type a code.
+        const char* const lookups[] = {"CtrlPosto", "CtrlMP", "CtrlTrat", "CtrlAgre"};
+        for (int i = 0; i < 4; ++i) {
+            t.Tecla("Text_4", static_cast<Qt::Key>(Qt::Key_F1 + i));
+            EXPECT_EQ(Form(t).Abas()->currentIndex(), i);
+            EXPECT_TRUE(FocoNoLookupDaFicha(t, lookups[i])) << lookups[i] << " focus on " << qPrintable(t.Foco());
+        }
         t.Tecla("Text_4", Qt::Key_F5);
         EXPECT_EQ(Form(t).Abas()->currentIndex(), 4) << "F5 also reloads, then selects the consumables";
         EXPECT_EQ(t.Texto("LblNr"), "000060");
+        EXPECT_FALSE(t.Controle<QWidget>("LblPerMP").isHidden());
+        EXPECT_EQ(t.Controle<CtrlText>("CtrlAgre").Rotulo, "Localizar");
+        alturaMP = AlturaNasMargens(t, "Text_37");
     }
     semente->ParametrosTez({{"DesativaMP", 1}});
     auto t = Abre();
@@ -343,9 +370,46 @@ TEST_F(EditorFicha, TeclasDasAbasComEsemMateriaPrima)
     t.Tecla("Text_4", Qt::Key_F1);
     t.Tecla("Text_4", Qt::Key_F2);
     EXPECT_EQ(Form(t).Abas()->currentIndex(), 0) << "F2 does nothing";
+    EXPECT_TRUE(FocoNoLookupDaFicha(t, "CtrlPosto"));
     t.Tecla("Text_4", Qt::Key_F4);
     EXPECT_EQ(Form(t).Abas()->currentIndex(), 3);
+    EXPECT_TRUE(FocoNoLookupDaFicha(t, "CtrlAgre"));
     EXPECT_EQ(t.Mensagens(), QStringList{});
+    // The aggregates become the materials; the raw-material row of the margins goes and the rows
+    // below close up.
+    EXPECT_EQ(t.Texto("LblLookup_AG"), "Materiais:");
+    EXPECT_EQ(t.Texto("Label_LblVlrAgre"), "Materiais:");
+    EXPECT_EQ(t.Texto("Label_Text_39"), "Materiais");
+    EXPECT_EQ(t.Controle<CtrlText>("CtrlAgre").Rotulo, "Localizar Materiais");
+    for (const char* n : {"LblVlrMP", "Text_37", "Text_13", "LblPerMP", "LblDifMP"})
+        EXPECT_TRUE(t.Controle<QWidget>(n).isHidden()) << n;
+    EXPECT_EQ(AlturaNasMargens(t, "Text_38"), alturaMP) << "the service row in the raw material's place";
+}
+
+// The hints of the files list and the freight frame of "Geral".
+TEST_F(EditorFicha, DicasDosArquivosEFrete)
+{
+    Ficha(61, "D-61");
+    auto t = Abre();
+    EXPECT_EQ(t.Texto("LblInserirArquivo"), "F11 para Inserir Arquivo");
+    EXPECT_EQ(t.Texto("LblVincularArquivos"), "F11 para Vincular Arquivos");
+    EXPECT_EQ(t.Texto("FmFrete"), "Frete por Conta:");
+    for (const char* n : {"OpDest_0", "OpDest_1"})
+        EXPECT_TRUE(t.Controle<QWidget>("FmFrete").isAncestorOf(&t.Controle<QWidget>(n))) << n;
+}
+
+// The drawing lookup follows the customer chosen at once: its search lists that customer's
+// products before it has ever had the focus.
+TEST_F(EditorFicha, DesenhosDoClienteEscolhido)
+{
+    Ficha(62, "D-62", 10);
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000062");
+    CtrlText& desenho = t.Controle<CtrlText>("CtrlDesenho");
+    EXPECT_TRUE(desenho.SqlEmUso().contains("p.cliente = 10")) << qPrintable(desenho.SqlEmUso());
+    Form(t).CtrlLookup("CtrlCli")->setCodigo("11");
+    EXPECT_TRUE(desenho.SqlEmUso().contains("p.cliente = 11")) << qPrintable(desenho.SqlEmUso());
+    t.Mensagens();
 }
 
 TEST_F(EditorFicha, LocalizarEListar)
@@ -537,6 +601,8 @@ public:
     void AtualizaFichasLista(const QVector<qint32>& Lista, bool Ficha) override
     {
         chamadas << QStringLiteral("%1/%2").arg(Lista.value(0)).arg(Ficha);
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        ampulheta << (cursor && cursor->shape() == Qt::WaitCursor);
         m_ctx.DBPrincipal->ExecutaInstrucao("UPDATE caditemorc SET par7 = 999").ValorOuLanca();
         if (falha)
             throw ErroSistema(5, "falhou");
@@ -544,6 +610,7 @@ public:
     void AtualizaFatorLista(const QVector<qint32>&, bool) override {}
     bool falha = true;
     QStringList chamadas;
+    QList<bool> ampulheta; // the hourglass shown, at each call
 
 private:
     ContextoSistema& m_ctx;
@@ -572,6 +639,8 @@ TEST_F(EditorFicha, AtualizarValores)
     EXPECT_EQ(Valor("SELECT par7 FROM caditemorc WHERE nrorc = 82").toDouble(), 999);
     EXPECT_EQ(t.Texto("LblVlrOper"), "999,00") << "the sheet is shown again";
     EXPECT_TRUE(t.Form().isEnabled());
+    EXPECT_EQ(projetos->ampulheta, (QList<bool>{true, true})) << "the re-pricing under the hourglass";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "and only while it runs";
 }
 
 } // namespace
