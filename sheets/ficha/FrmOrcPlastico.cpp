@@ -46,11 +46,22 @@
 #include <QTableView>
 #include <QTextStream>
 
+#include <tuple>
+
 namespace {
 
 // The colours of the six price tiers.
 const QColor kCoresFaixa[6] = {QColor(255, 0, 0), QColor(192, 64, 0), QColor(255, 128, 0),
                                QColor(0, 0, 255), QColor(0, 128, 0),  QColor(0, 128, 128)};
+// The total's own colour, below every tier.
+const QColor kCorTotal(0, 0, 255);
+
+void PintaTotal(QLabel* total, const QColor& cor)
+{
+    QPalette cores = total->palette();
+    cores.setColor(QPalette::WindowText, cor);
+    total->setPalette(cores);
+}
 
 } // namespace
 
@@ -121,9 +132,11 @@ cadastro::Definicao FrmOrcPlastico::Tabelas()
         {"Text(14)",        "",             "Tempo peça (min.):",       "N",          9,      MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
         {"Text(15)",        "",             "Valor Unitário:",          "V",          10,     MesmaLinha | Desabilitado, "TabOperacoes", "FmPosto"},
         {"CtrlMP",          "",             "Matéria Prima:",           Tipo::Lookup, 14,     Nenhuma,                 "TabMP",     "FmMP"},
-        {"Text(16)",        "",             "Espessura",                "N",          6,      Nenhuma,                 "TabMP",     "FmMP"},
-        {"Text(17)",        "",             "Largura:",                 "N",          6,      MesmaLinha,              "TabMP",     "FmMP"},
+        // The thickness last: Enter on it adds the line, Enter on the others moves on (a roll takes
+        // its thickness in the length's place, the last field shown).
+        {"Text(17)",        "",             "Largura:",                 "N",          6,      Nenhuma,                 "TabMP",     "FmMP"},
         {"Text(18)",        "",             "Comprimento",              "N",          6,      MesmaLinha,              "TabMP",     "FmMP"},
+        {"Text(16)",        "",             "Espessura",                "N",          6,      MesmaLinha,              "TabMP",     "FmMP"},
         {"Text(19)",        "",             "Peso (KG)",                "N",          9,      Nenhuma | Desabilitado,  "TabMP",     "FmMP"},
         {"Text(20)",        "",             "Valor Unitário:",          "V",          10,     MesmaLinha | Desabilitado, "TabMP",   "FmMP"},
         // "Geral": the conditions and the notes.
@@ -199,6 +212,14 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
     MontaListas();
     MontaEntradas();
     MontaVinculos();
+    // The form's keys that belong to no page: the product's standard operations and the customer's
+    // notes (the drawing file's key under the files).
+    for (const auto& [nome, texto, moldura] : {std::tuple{"LblProdutoPadrao", "F10 Produto Padrão", "FmDes"},
+                                               std::tuple{"LblObsCliente", "F12 para ver Observações do Cliente", "FmCli"}}) {
+        auto* dica = new QLabel(QString::fromUtf8(texto), Moldura(QLatin1String(moldura)));
+        dica->setObjectName(QLatin1String(nome));
+        Espaco(QLatin1String(moldura))->addWidget(dica);
+    }
 
     for (int i = 0; i < 6; ++i) {
         QLabel* margem = Rotulo(QStringLiteral("LblMar(%1)").arg(i));
@@ -210,11 +231,7 @@ FrmOrcPlastico::FrmOrcPlastico(ContextoSistema& ctx, QWidget* parent) : Formular
              {margem, Rotulo(QStringLiteral("LblVen(%1)").arg(i)), Rotulo(QStringLiteral("LblVen(%1)").arg(i + 6))})
             l->setPalette(cores);
     }
-    {
-        QPalette cores = Rotulo(QStringLiteral("LblVlrFinal"))->palette();
-        cores.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        Rotulo(QStringLiteral("LblVlrFinal"))->setPalette(cores);
-    }
+    PintaTotal(Rotulo(QStringLiteral("LblVlrFinal")), kCorTotal);
     for (const char* n : {"LblMargem", "LblComissao"})
         Rotulo(QString::fromLatin1(n))->installEventFilter(this);
     for (int i : {27, 28, 34})
@@ -503,14 +520,14 @@ void FrmOrcPlastico::TotalGeral()
         const double F = (ValorDecimal::De(q) * ValorDecimal::De(vn)).ParaDouble();
         QLabel* final = Rotulo(QStringLiteral("LblVlrFinal"));
         final->setText(RuntimeVB::Format(F, QStringLiteral("#,##0.00")));
+        // The colour of the highest tier the total reaches; below them all, the total's own.
+        QColor cor = kCorTotal;
         for (int i = 6; i <= 11; ++i) {
             const std::optional<double> faixa = NumeroDe(Rotulo(QStringLiteral("LblVen(%1)").arg(i))->text());
-            if (faixa && *faixa <= F) {
-                QPalette cores = final->palette();
-                cores.setColor(QPalette::WindowText, kCoresFaixa[i - 6]);
-                final->setPalette(cores);
-            }
+            if (faixa && *faixa <= F)
+                cor = kCoresFaixa[i - 6];
         }
+        PintaTotal(final, cor);
         const double W = Soma("MP", "par6");
         Rotulo(QStringLiteral("LblVlrKgMP"))
             ->setText(
@@ -790,8 +807,10 @@ void FrmOrcPlastico::Cadastro_Limpar()
     }
     Abas()->setCurrentIndex(1);
     Rotulo(QStringLiteral("LblData"))->setText(Contexto().relogio->Hoje().toString(QStringLiteral("dd/MM/yyyy")));
-    for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblTot"})
+    // The sale values too: a new sheet shows none of the previous sheet's.
+    for (const char* n : {"LblVlrOper", "LblVlrMP", "LblVlrTrat", "LblVlrAgre", "LblTot", "LblVlrFinal", "LblVlrKgMP"})
         Rotulo(QString::fromLatin1(n))->setText(QStringLiteral("0,00"));
+    PintaTotal(Rotulo(QStringLiteral("LblVlrFinal")), kCorTotal);
     for (int i = 0; i < 12; ++i)
         Rotulo(QStringLiteral("LblVen(%1)").arg(i))->setText(QStringLiteral("R$   0,00"));
     Check(QStringLiteral("ChkMPCli"))->setChecked(false);

@@ -20,6 +20,7 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -68,7 +69,13 @@ void FrmOrcPlastico::MontaVinculos()
         corpo->removeWidget(Abas());
         auto* fila = new QHBoxLayout;
         fila->addWidget(Abas(), 3);
-        fila->addWidget(m_tabInferior, 2);
+        // Under the linked lists, the key that links a drawing file.
+        auto* lado = new QVBoxLayout;
+        lado->addWidget(m_tabInferior, 1);
+        auto* dica = new QLabel(QStringLiteral("F11 para Inserir Arquivo"), this);
+        dica->setObjectName(QStringLiteral("LblInserirArquivo"));
+        lado->addWidget(dica);
+        fila->addLayout(lado, 2);
         corpo->insertLayout(lugar, fila, 1);
     }
     for (QTableView* g : {m_grid5, m_grid6})

@@ -311,6 +311,35 @@ TEST_F(Plastico, IndiceSoComODireitoDasOpcoes)
 
 namespace {
 
+// The keys' hints, and a new sheet after a priced one: its total and value per kilo start at
+// nothing, in the total's own colour, not the previous sheet's.
+TEST_F(Plastico, DicasETotaisDeUmaFichaNova)
+{
+    Ficha(41);
+    Sql("UPDATE cadficha SET quant = 1000, valorneg = 0.45 WHERE nrorc = 41");
+    // Only the first tier within reach of its total: it is drawn in the first tier's red.
+    semente->ParametrosTez({{"ind01", 1.1}, {"ind02", 100}, {"ind03", 100}, {"ind04", 100}, {"ind05", 100},
+                            {"ind06", 100}});
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par3, par4, par5, par6, par7) VALUES"
+        " (41, 'MP', 'PEBD', 0.05, 300, 400, 0.012, 0.14)");
+    auto t = Abre();
+    ASSERT_EQ(t.Texto("LblNr"), "000041");
+    EXPECT_EQ(t.Texto("LblProdutoPadrao"), "F10 Produto Padrão");
+    EXPECT_EQ(t.Texto("LblInserirArquivo"), "F11 para Inserir Arquivo");
+    EXPECT_EQ(t.Texto("LblObsCliente"), "F12 para ver Observações do Cliente");
+    const QColor azul(0, 0, 255);
+    const auto cor = [&] { return t.Controle<QLabel>("LblVlrFinal").palette().color(QPalette::WindowText); };
+    ASSERT_EQ(t.Texto("LblVlrFinal"), "450,00");
+    ASSERT_EQ(t.Texto("LblVlrKgMP"), "37,50");
+    ASSERT_EQ(cor(), QColor(255, 0, 0)) << "the first tier reached";
+    t.Clica("CmdAdicionar");
+    ASSERT_EQ(F(t).Cadastro().Modo(), ClsCadastro::Novo);
+    EXPECT_EQ(t.Texto("LblVlrFinal"), "0,00");
+    EXPECT_EQ(t.Texto("LblVlrKgMP"), "0,00");
+    EXPECT_EQ(cor(), azul);
+    t.Mensagens();
+}
+
 TEST_F(Plastico, FichaDeSacoNaTela)
 {
     if (TelaTeste::PastaCaptura().isEmpty())
@@ -337,7 +366,8 @@ TEST_F(Plastico, FichaDeSacoNaTela)
                                 rolagem->verticalScrollBar()->setValue(
                                     ficha.Abas()->mapTo(rolagem->widget(), QPoint()).y());
                         },
-                        [](QWidget& w) { static_cast<FrmOrcPlastico&>(w).Abas()->setCurrentIndex(1); }});
+                        [](QWidget& w) { static_cast<FrmOrcPlastico&>(w).Abas()->setCurrentIndex(1); },
+                        [](QWidget& w) { static_cast<FrmOrcPlastico&>(w).Abas()->setCurrentIndex(0); }});
 }
 
 } // namespace

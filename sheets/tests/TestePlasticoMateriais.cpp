@@ -89,6 +89,46 @@ TEST_F(PlasticoMateriais, SacoEBobina)
     t.Mensagens();
 }
 
+// The strip as a clerk types it: after the material, width, length and thickness in that order,
+// Enter moving on and, on the thickness, adding the line; a roll ends on its thickness too.
+TEST_F(PlasticoMateriais, FaixaPelaOrdemDeTabulacao)
+{
+    Sql("UPDATE cadficha SET proaca = 700 WHERE nrorc = 9");
+    auto t = Abre();
+    if (!t.Mostra())
+        GTEST_SKIP() << "the platform gives no focus";
+    F(t).CtrlLookup("CtrlProAca")->setCodigo("700");
+    F(t).Abas()->setCurrentIndex(1);
+    t.Controle<CtrlText>("CtrlMP").setCodigo("PEBD");
+    struct Passo {
+        const char* caixa;
+        const char* texto;
+        const char* depois; // the focus after Enter
+    };
+    const Passo saco[] = {{"Text_17", "300", "Text_18"}, {"Text_18", "400", "Text_16"}, {"Text_16", "50", nullptr}};
+    for (const Passo& p : saco) {
+        t.Digita(p.caixa, p.texto);
+        t.Tecla(p.caixa, Qt::Key_Return);
+        if (p.depois)
+            EXPECT_EQ(t.Foco(), p.depois) << p.caixa;
+    }
+    EXPECT_EQ(Materiais(), "PEBD:0:50:300:400:6:72:12");
+    t.Mensagens();
+    // A roll: width, then the thickness in the length's place, where Enter adds.
+    Sql("DELETE FROM caditemorc");
+    F(t).AtualizaMP();
+    F(t).CtrlLookup("CtrlProAca")->setCodigo("701");
+    t.Mensagens();
+    t.Controle<CtrlText>("CtrlMP").setCodigo("PEBD");
+    t.Digita("Text_17", "300");
+    t.Tecla("Text_17", Qt::Key_Return);
+    EXPECT_EQ(t.Foco(), "Text_18");
+    t.Digita("Text_18", "50");
+    t.Tecla("Text_18", Qt::Key_Return);
+    EXPECT_EQ(Materiais(), "PEBD:1:50:300:0:1:12:12");
+    t.Mensagens();
+}
+
 TEST_F(PlasticoMateriais, AvisosDoMaterial)
 {
     auto t = Abre();
