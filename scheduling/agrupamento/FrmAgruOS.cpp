@@ -10,6 +10,7 @@
 #include "formkit/ModuloImpressao.h"
 #include "formkit/TextoDigitado.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/telas/IconePosicao.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -21,7 +22,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,77 @@ QString Quantidade(qint32 q)
 {
     return AlinhaTexto(QString::number(q), 9, 1);
 }
+
+// The heads over the group list's fixed-width columns: each head in the characters its column
+// spans (and the blanks before it), aligned as the column is; a long head wraps, and the heads'
+// font is made smaller until its longest word fits its span, so the Part's full heads are shown.
+class CabecaColunas : public QWidget {
+public:
+    struct Coluna {
+        const char* texto;
+        int inicio, fim; // characters of the line, [inicio, fim)
+        Qt::Alignment alinhamento;
+    };
+    CabecaColunas(QListWidget* lista, std::initializer_list<Coluna> colunas, QWidget* pai)
+        : QWidget(pai), m_lista(lista)
+    {
+        setObjectName(QStringLiteral("CabecaList3"));
+        for (const Coluna& c : colunas) {
+            auto* l = new QLabel(QString::fromUtf8(c.texto), this);
+            l->setObjectName(QStringLiteral("CabecaList3_%1").arg(m_colunas.size()));
+            l->setWordWrap(true);
+            l->setAlignment(c.alinhamento | Qt::AlignBottom);
+            m_colunas.push_back({l, c});
+        }
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        AjustaFonte();
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        int altura = 0;
+        for (const auto& [l, c] : m_colunas)
+            altura = std::max(altura, l->heightForWidth(Largura(c)));
+        return {Origem() + Caractere() * 40, altura};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        for (const auto& [l, c] : m_colunas)
+            l->setGeometry(Origem() + c.inicio * Caractere(), 0, Largura(c), height());
+    }
+
+private:
+    int Caractere() const { return QFontMetrics(m_lista->font()).horizontalAdvance(QLatin1Char('0')); }
+    int Largura(const Coluna& c) const { return (c.fim - c.inicio) * Caractere(); }
+    // where the list draws its first character: its frame and the item's margin
+    int Origem() const
+    {
+        return m_lista->frameWidth() + m_lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lista)
+            + 1;
+    }
+    void AjustaFonte()
+    {
+        QFont fonte = font();
+        auto cabe = [&] {
+            const QFontMetrics fm(fonte);
+            for (const auto& [l, c] : m_colunas)
+                for (const QString& palavra : l->text().split(QLatin1Char(' ')))
+                    if (fm.horizontalAdvance(palavra) > Largura(c))
+                        return false;
+            return true;
+        };
+        while (!cabe() && fonte.pointSizeF() > 6)
+            fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+        for (const auto& [l, c] : m_colunas)
+            l->setFont(fonte);
+    }
+
+    QListWidget* m_lista;
+    std::vector<std::pair<QLabel*, Coluna>> m_colunas;
+};
 
 } // namespace
 
@@ -90,13 +164,14 @@ FrmAgruOS::FrmAgruOS(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     grupo->addWidget(LblPosto, 1);
     direita->addLayout(grupo);
     direita->addWidget(new QLabel(QStringLiteral("Sequências Agrupadas:"), this));
-    auto* cabeca = new QLabel(QStringLiteral("  ") + AlinhaTexto(QStringLiteral("O.S."), 9, 1) + QStringLiteral("  ")
-                                  + AlinhaTexto(QStringLiteral("Posição"), 7, 0) + QStringLiteral("  ")
-                                  + AlinhaTexto(QStringLiteral("Seq."), 7, 1) + QStringLiteral("  ")
-                                  + AlinhaTexto(QStringLiteral("Qt.Aprov."), 9, 1),
-                              this);
-    cabeca->setFont(List3->font());
-    cabeca->setToolTip(QStringLiteral("O.S., Posição, Sequências, Quant. Aprov."));
+    // the line's columns: "X ", the order (right in 9), two blanks, the path (left in 7), two
+    // blanks, the step (right in 7), two blanks, the quantity (right in 9)
+    auto* cabeca = new CabecaColunas(List3,
+                                     {{"O.S.", 0, 11, Qt::AlignRight},
+                                      {"Posição", 13, 20, Qt::AlignLeft},
+                                      {"Sequências", 20, 29, Qt::AlignRight},
+                                      {"Quant. Aprov.", 30, 40, Qt::AlignRight}},
+                                     this);
     direita->addWidget(cabeca);
     direita->addWidget(List3, 1);
     auto* botoes = new QHBoxLayout;
@@ -209,11 +284,15 @@ void FrmAgruOS::CarregaOS(qint32 NrServ)
             nos.insert(l.at(0).toInt(), it);
             filhos << qMakePair(l.at(1).toInt(), it);
         }
+        // a top position's picture and a component's, as the positions editor draws them
         for (const auto& [pai, it] : filhos) {
-            if (pai != 0 && nos.contains(pai))
+            if (pai != 0 && nos.contains(pai)) {
+                it->setIcon(0, IconePosicao(ModuloOS::RetornaImagemPosicao(false, false, false)));
                 nos.value(pai)->addChild(it);
-            else
+            } else {
+                it->setIcon(0, IconePosicao(ModuloOS::RetornaImagemPosicao(true, false, false)));
                 Tv1->addTopLevelItem(it);
+            }
         }
         Tv1->expandAll();
         Tv1->setVisible(true);

@@ -6,6 +6,7 @@
 #include "scheduling/agrupamento/FrmAgruOS.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,6 +62,13 @@ TEST_F(FrmAgruOSTeste, ChecagensEGravacao)
     EXPECT_EQ(arvore.topLevelItem(0)->text(0), "1 - Base");
     EXPECT_EQ(arvore.topLevelItem(0)->child(0)->child(0)->text(0), "1.1.1 - Aba");
     EXPECT_EQ(tela.Controle<QListWidget>("List2").item(0)->text(), "10 Laser");
+    // a top position and a component carry the two pictures of the tree
+    const QImage topo = arvore.topLevelItem(0)->icon(0).pixmap(16).toImage();
+    const QImage componente = arvore.topLevelItem(0)->child(0)->icon(0).pixmap(16).toImage();
+    EXPECT_FALSE(topo.isNull());
+    EXPECT_FALSE(componente.isNull());
+    EXPECT_NE(topo, componente);
+    EXPECT_EQ(arvore.topLevelItem(1)->icon(0).pixmap(16).toImage(), topo);
 
     // a workstation that does not group
     tela.Digita("Text_1", QString::number(solda));
@@ -144,6 +152,40 @@ TEST_F(FrmAgruOSTeste, ChecagensEGravacao)
     EXPECT_TRUE(f->Valor("SELECT mpagru FROM cadpos WHERE auto = ?", {raiz}).isNull());
     EXPECT_EQ(grupo.count(), 1);
     tela.Captura();
+}
+
+// The group list's heads are the full ones, each over its column of the fixed-width line, whole
+// and apart from the next, at the screen's first size and inside the main window's room.
+TEST_F(FrmAgruOSTeste, CabecasDaListaDeAgrupados)
+{
+    auto tela = TelaTeste::Abre(*ctx, "FrmAgruOS", {RegistraScheduling});
+    tela.Mostra();
+    QApplication::processEvents();
+    auto& lista = tela.Controle<QListWidget>("List3");
+    const QStringList esperadas{"O.S.", "Posição", "Sequências", "Quant. Aprov."};
+    const int caractere = QFontMetrics(lista.font()).horizontalAdvance(QLatin1Char('0'));
+    // the columns' last characters: the order's, the path's, the step's and the quantity's
+    const int fins[] = {11, 20, 29, 40};
+    int direitaAnterior = -1;
+    for (int i = 0; i < esperadas.size(); ++i) {
+        SCOPED_TRACE(esperadas.at(i).toStdString());
+        auto& cabeca = tela.Controle<QLabel>(QStringLiteral("CabecaList3_%1").arg(i));
+        EXPECT_EQ(cabeca.text(), esperadas.at(i));
+        EXPECT_TRUE(cabeca.isVisible());
+        const QFontMetrics fm(cabeca.font());
+        for (const QString& palavra : cabeca.text().split(' '))
+            EXPECT_LE(fm.horizontalAdvance(palavra), cabeca.width()) << "a word of the head is cut";
+        EXPECT_GE(cabeca.height(), cabeca.heightForWidth(cabeca.width())) << "a wrapped head is cut";
+        const int esquerda = cabeca.mapTo(&tela.Form(), QPoint()).x() - lista.mapTo(&tela.Form(), QPoint()).x();
+        EXPECT_GT(esquerda, direitaAnterior) << "heads apart";
+        direitaAnterior = esquerda + cabeca.width() - 1;
+        // the head ends where its column's characters end in the list
+        EXPECT_NEAR(direitaAnterior, lista.frameWidth() + fins[i] * caractere, caractere);
+    }
+    EXPECT_GE(tela.Controle<QLabel>("CabecaList3_3").mapTo(&tela.Form(), QPoint()).x(),
+              tela.Controle<QLabel>("CabecaList3_2").mapTo(&tela.Form(), QPoint()).x() + 9 * caractere + caractere / 2)
+        << "a blank between the last two heads";
+    tela.Captura(QStringLiteral("FrmAgruOS-cabecas"));
 }
 
 TEST_F(FrmAgruOSTeste, AbrePorSequencia)
