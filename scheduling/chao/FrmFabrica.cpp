@@ -121,7 +121,32 @@ FrmFabrica::FrmFabrica(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
 
     resize(PixelsDeTwips(14800), PixelsDeTwips(8600));
     Form_Load();
+    // A change of what the board shows is seen at once, not at the next tick: hiding the details
+    // and a company or machine group chosen (only when the lookup's condition really changed,
+    // not on every key typed in its description).
+    connect(ChkOcultar, &QCheckBox::toggled, this, &FrmFabrica::PedeAtualizacao);
+    for (CtrlText* filtro : {CtrlEmp, CtrlGru})
+        connect(filtro, &CtrlText::Change, this, [this] {
+            if (Filtros() != m_filtrosUsados)
+                PedeAtualizacao();
+        });
     Timer1->start();
+}
+
+QString FrmFabrica::Filtros() const
+{
+    return CtrlEmp->RetornaFiltroAdd() + CtrlGru->RetornaFiltroAdd();
+}
+
+void FrmFabrica::PedeAtualizacao()
+{
+    if (m_atualizacaoPedida)
+        return;
+    m_atualizacaoPedida = true;
+    QTimer::singleShot(0, this, [this] {
+        m_atualizacaoPedida = false;
+        Atualiza(true);
+    });
 }
 
 FrmFabrica::~FrmFabrica() = default;
@@ -202,8 +227,8 @@ void FrmFabrica::Atualiza(bool Forcar)
     m_atualizando = true;
     try {
         Ampulheta ampulheta;
-        QString filtros = CtrlEmp->RetornaFiltroAdd();
-        filtros += CtrlGru->RetornaFiltroAdd();
+        const QString filtros = Filtros();
+        m_filtrosUsados = filtros;
         const QuadroFabrica::Quadro quadro = QuadroFabrica::Le(*Conexao(), filtros);
 
         FmMaq->hide();

@@ -47,6 +47,11 @@ private:
     void Posto_DblClick(CtrlSitMaq* posto);
     // The visible height of the tile area, above the scroll bar.
     int AlturaArea() const;
+    // The conditions of the company and machine-group lookups, as the refresh adds them.
+    QString Filtros() const;
+    // A forced refresh once the events in course are through (a lookup changes its code and its
+    // description in one step: one refresh).
+    void PedeAtualizacao();
 
     ContextoSistema& m_ctx;
     std::unique_ptr<DBFunc> m_conexao;
@@ -65,4 +70,6 @@ private:
     QElapsedTimer m_ultima;
     int m_intervalo = 10;
     bool m_atualizando = false;
+    bool m_atualizacaoPedida = false;
+    QString m_filtrosUsados; // the lookups' conditions of the last refresh
 };

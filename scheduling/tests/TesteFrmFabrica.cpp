@@ -5,6 +5,9 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
+#include "core/telas/Principal.h"
+#include "core/telas/RegistroCore.h"
+#include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
 #include "scheduling/RegistroScheduling.h"
 #include "scheduling/RelatoriosProducao.h"
@@ -14,11 +17,15 @@
 #include "testkit/GeradorFabrica.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -270,6 +277,98 @@ TEST_F(FrmFabricaTeste, FiltrosEmpresaEGrupoEErroNaAtualizacao)
     EXPECT_TRUE(m.at(0).startsWith("Erro: ")) << qPrintable(m.at(0));
     form.Atualiza(true);
     EXPECT_EQ(form.Postos().size(), 1);
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+}
+
+// What the clerk changes on the board shows at once, without waiting for the next tick or the
+// interval: hiding the details, a company, a machine group, the group cleared. A change that
+// leaves the lookups' condition as it was rebuilds nothing.
+TEST_F(FrmFabricaTeste, MudancaDeFiltroOuOcultarAtualizaNaHora)
+{
+    f->Sql("INSERT INTO cademp (codigo, empfan) OVERRIDING SYSTEM VALUE VALUES (2, 'Filial') ON CONFLICT DO NOTHING");
+    Posto("Matriz", {{"empresa", 1}});
+    Posto("Filial", {{"empresa", 2}});
+    Posto("Externo", {{"empresa", 2}}, 3);
+    auto tela = TelaTeste::Abre(*ctx, "FrmFabrica", {RegistraScheduling});
+    auto& form = tela.Form<FrmFabrica>();
+    tela.Controle<QTimer>("Timer1").stop(); // only the changes themselves refresh here
+    ASSERT_EQ(form.Postos().size(), 3);
+    auto espera = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    const QString grupo = QString::number(f->GrupoMaquina(3));
+    // clang-format off
+    const struct { const char* nome; std::function<void()> muda; int postos; QSize tamanho; } casos[] = {
+        {"ocultar",      [&] { tela.Clica("ChkOcultar"); },                                3, QSize(267, 48)},
+        {"empresa",      [&] { tela.Controle<CtrlText>("CtrlEmp").setCodigo("2"); },       2, QSize(267, 48)},
+        {"grupo",        [&] { tela.Controle<CtrlText>("CtrlGru").setCodigo(grupo); },     1, QSize(267, 48)},
+        {"mostrar",      [&] { tela.Clica("ChkOcultar"); },                                1, QSize(410, 77)},
+        {"grupo limpo",  [&] { tela.Controle<CtrlText>("CtrlGru").Clear(); },              2, QSize(410, 77)},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.muda();
+        espera();
+        ASSERT_EQ(form.Postos().size(), c.postos);
+        EXPECT_EQ(form.Postos().at(0)->size(), c.tamanho);
+    }
+    EXPECT_EQ(form.Postos().at(0)->DSPosto, "Filial");
+    EXPECT_EQ(form.Postos().at(1)->DSPosto, "Externo");
+    // the same company again: the condition is as it was, the tiles stay
+    const QPointer<CtrlSitMaq> primeiro = form.Postos().at(0);
+    tela.Controle<CtrlText>("CtrlEmp").setCodigo("2");
+    espera();
+    EXPECT_FALSE(primeiro.isNull()) << "nothing rebuilt";
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+}
+
+// The board inside the main window at its first size (1024×720), opened from the menu: the
+// sub-window fits the area, the filters and the first column of tiles are inside it; ticking
+// "Ocultar informações" there gives the small tiles at once. Pictured (VK_CAPTURA).
+TEST_F(FrmFabricaTeste, NaJanelaPrincipal)
+{
+    for (int i = 0; i < 12; ++i) {
+        const QString p = Posto(QString("Torno %1").arg(i + 1, 2, 10, QChar('0')));
+        if (i % 3 == 1)
+            Sequencia(p, "2026-02-27");
+        if (i % 3 == 2)
+            f->Execucao(Sequencia(p, "2026-02-27"), 1,
+                        {{"executando", 1}, {"funcionario", 1}, {"inicio", "2026-03-02 08:00:00"}, {"fim", QVariant()}});
+    }
+    RegistraCore(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
+    RegistraScheduling(ctx->ctx);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.resize(1024, 720);
+    principal.show();
+    QWidget* form = principal.MostraFormulario("FrmFabrica", true);
+    ASSERT_NE(form, nullptr);
+    auto* janela = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(janela, nullptr);
+    TelaTeste tela(*form, *ctx);
+    tela.Controle<QTimer>("Timer1").stop();
+    auto espera = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    espera();
+    static_cast<FrmFabrica*>(form)->Atualiza(true);
+    espera();
+    const QRect area(QPoint(), principal.AreaFormularios()->viewport()->size());
+    EXPECT_TRUE(area.contains(janela->geometry()));
+    for (const char* nome : {"CtrlEmp", "CtrlGru", "Txt", "ChkOcultar", "Opt_0", "Opt_1", "CtrlSitMaq_1", "HScroll1"}) {
+        auto& w = tela.Controle<QWidget>(QString::fromLatin1(nome));
+        EXPECT_TRUE(w.isVisible()) << nome;
+        EXPECT_TRUE(janela->rect().contains(QRect(w.mapTo(janela, QPoint()), w.size()))) << nome;
+    }
+    TelaTeste::Captura(principal.grab(), "janela-FrmFabrica");
+    tela.Clica("ChkOcultar");
+    espera();
+    EXPECT_EQ(static_cast<FrmFabrica*>(form)->Postos().at(0)->size(), QSize(267, 48));
+    TelaTeste::Captura(principal.grab(), "janela-FrmFabrica-oculto");
     EXPECT_TRUE(tela.Mensagens().isEmpty());
 }
 
