@@ -13,6 +13,7 @@
 #include "commercial/pedidos/FrmSelPed.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/telas/AbreFormulario.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "formkit/script/ServicosFuncoes.h"
 
@@ -66,6 +67,11 @@ void RegistraCommercial(ContextoSistema& ctx)
     registra<FrmPedMtvAlt>(ctx, "FrmPedMtvAlt");
     registra<FrmBusCon>(ctx, "FrmBusCon");
     registra<FrmPedItem>(ctx, "FrmPedItem");
+    RegistraTela<TelaItensPedidoOS, FrmPedItem>(ctx, QStringLiteral("FrmPedItem"),
+                                                [](FrmPedItem& f, const TelaItensPedidoOS& a) {
+                                                    f.Escolhida = a.Escolhida;
+                                                    f.setNrPed(a.NrPed);
+                                                });
     registra<FrmRelPed>(ctx, "FrmRelPed");
     registra<FrmPedAber>(ctx, "FrmPedAber");
     registra<FrmSelPed>(ctx, "FrmSelPed");

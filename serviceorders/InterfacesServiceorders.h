@@ -18,6 +18,7 @@ inline std::vector<InterfaceDeclarada> InterfacesServiceorders()
         DeclaraInterface<TelaContratada<TelaFichasPosicao>>(Q::Registro, "scheduling"),
         DeclaraInterface<TelaContratada<TelaAgregadosOS>>(Q::Registro, "scheduling"),
         DeclaraInterface<TelaContratada<TelaAgrupamentoPrograma>>(Q::Registro, "scheduling"),
+        DeclaraInterface<TelaContratada<TelaItensPedidoOS>>(Q::Registro, "commercial"),
         DeclaraInterface<TelaContratada<TelaEtiquetasOS>>(Q::NaoCriado, "reports"),
         DeclaraInterface<TelaContratada<TelaProgramadoExecutado>>(Q::NaoCriado, "reports"),
         DeclaraInterface<TelaContratada<TelaSolicitacaoRNC>>(Q::NaoCriado, "aftersales"),

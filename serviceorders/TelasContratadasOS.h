@@ -3,6 +3,8 @@
 // (core/telas/AbreFormulario.h: AbreTela, TelaContratada). Listed in InterfacesServiceorders.
 #include <QString>
 
+#include <functional>
+
 // "Imprimir Posições" on a service order, with one of its positions checked (0: none).
 struct TelaFichasPosicao {
     static QString Funcao() { return QStringLiteral("A impressão das fichas das posições"); }
@@ -57,4 +59,22 @@ struct TelaAproveitamentoChapa {
     static QString Funcao() { return QStringLiteral("O aproveitamento de chapas"); }
     float ChapaW = 0, ChapaH = 0, PecaW = 0, PecaH = 0;
     QString UM;
+};
+
+// The line of an internal order chosen for a service order: its delivery date as the date box
+// shows it (the line's, else the order's), the order's company and customer (TemPedido false
+// when the order is gone), the project number, the product and its revision.
+struct LinhaPedidoOS {
+    QString Entrega;
+    bool TemPedido = false;
+    QString Empresa, Cliente;
+    QString NrOrc, Desenho, Revisao;
+};
+
+// The line picker of an internal order ("Lista de Itens do Pedido"), modal; the line chosen goes
+// to Escolhida.
+struct TelaItensPedidoOS {
+    static QString Funcao() { return QStringLiteral("A lista de itens do pedido"); }
+    qint32 NrPed = 0;
+    std::function<void(const LinhaPedidoOS&)> Escolhida;
 };

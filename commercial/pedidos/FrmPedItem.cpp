@@ -91,27 +91,24 @@ void FrmPedItem::DBGrid1_DblClick()
 {
     const int linha = DBGrid1->currentIndex().row();
     const ModeloBlocoLinhas* m = m_bloco->Modelo();
-    if (linha >= 0 && linha < m->rowCount() && m_formOS) {
+    if (linha >= 0 && linha < m->rowCount() && Escolhida) {
         auto valor = [m, linha](const char* coluna) { return m->Valor(linha, QLatin1String(coluna)); };
         try {
             const auto pedido = m_ctx.DBPrincipal->ConsultaLinhas(
                 QStringLiteral("SELECT praent, empresa, codcli FROM cadped WHERE nrped = ?"), {m_nrPed});
             const QVariant praEnt = pedido.isEmpty() ? QVariant() : pedido[0][0];
             const QVariant entrega = RuntimeVB::IsNull(valor("DataEntr")) ? praEnt : valor("DataEntr");
-            auto caixa = [this](const char* nome) { return m_formOS->findChild<QLineEdit*>(QLatin1String(nome)); };
-            auto lookup = [this](const char* nome) { return m_formOS->findChild<CtrlText*>(QLatin1String(nome)); };
-            if (QLineEdit* c = caixa("Text_2"))
-                c->setText(TextoData(entrega));
-            if (CtrlText* c = lookup("CtrlEmp"); c && !pedido.isEmpty())
-                c->setCodigo(RuntimeVB::TextoDe(pedido[0][1]));
-            if (CtrlText* c = lookup("CtrlCli"); c && !pedido.isEmpty())
-                c->setCodigo(RuntimeVB::TextoDe(pedido[0][2]));
-            if (QLineEdit* c = caixa("Text_5"))
-                c->setText(RuntimeVB::TextoDe(valor("NrOrc")));
-            if (CtrlText* c = lookup("CtrlDesenho"))
-                c->setDescricao(RuntimeVB::TextoDe(valor("Desenho")));
-            if (QLineEdit* c = caixa("Text_12"))
-                c->setText(RuntimeVB::TextoDe(valor("Revisao")));
+            LinhaPedidoOS escolhida;
+            escolhida.Entrega = TextoData(entrega);
+            escolhida.TemPedido = !pedido.isEmpty();
+            if (escolhida.TemPedido) {
+                escolhida.Empresa = RuntimeVB::TextoDe(pedido[0][1]);
+                escolhida.Cliente = RuntimeVB::TextoDe(pedido[0][2]);
+            }
+            escolhida.NrOrc = RuntimeVB::TextoDe(valor("NrOrc"));
+            escolhida.Desenho = RuntimeVB::TextoDe(valor("Desenho"));
+            escolhida.Revisao = RuntimeVB::TextoDe(valor("Revisao"));
+            Escolhida(escolhida);
         } catch (...) {
             TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmPedItem.DBGrid1_DblClick"));
         }

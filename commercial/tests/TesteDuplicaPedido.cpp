@@ -9,9 +9,13 @@
 #include "commercial/pedidos/FrmSelPed.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/dados/GuardaTransacao.h"
+#include "core/telas/DireitosFormularios.h"
+#include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
+#include "serviceorders/RegistroServiceorders.h"
+#include "serviceorders/telas/FrmOS.h"
 #include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
@@ -230,28 +234,31 @@ TEST_F(DuplicaPedido, ContatosDoCliente)
     EXPECT_EQ(caixa.text(), "");
 }
 
+// The service-order form's "Pedido:" opens the order's line picker through its contract: the
+// line chosen fills the service order's boxes (the line's date, else the order's); an order
+// without lines fills nothing; a group without the service orders' right gets no picker.
 TEST_F(DuplicaPedido, ListaDeItensPreencheAOrdemDeServico)
 {
     Pedido(20, {{"praent", "2024-06-30"}, {"empresa", 1}, {"codcli", 2}});
     Linha(20, 2, {{"nrorc", "77"}, {"desenho", "D-200"}, {"revisao", "B"}});
     Linha(20, 1, {{"nrorc", "76"}, {"desenho", "D-100"}, {"revisao", "A"}, {"dataentr", "2024-06-15"}});
-    // A stand-in of the service-order form: the boxes the list fills, by objectName.
-    RegistraCommercial(ctx->ctx);
-    QWidget os;
-    auto caixa = [&os](const char* nome) {
-        auto* c = new QLineEdit(&os);
-        c->setObjectName(nome);
-        return c;
+    Pedido(21, {{"praent", "2024-07-31"}, {"empresa", 1}, {"codcli", 2}});
+    if (db->RecordCount("CadMenus", "Objeto = 'MnServ' AND Aplicativo = 1") == 0)
+        semente->Menus({{1970, 0, "&Ordem de Serviço", "MnServ"}});
+    ctx->ctx.GrupoUsuario = semente->Grupo("Planejamento", {testkit::Direito("MnServ"), testkit::Direito("MnPos")});
+    auto os = TelaTeste::Abre(*ctx, "FrmOS", {RegistraFormkit, RegistraServiceorders, RegistraCommercial});
+    os.Mostra();
+    os.Clica("CmdAdicionar");
+    ASSERT_EQ(os.Form<FrmOS>().Cadastro().Modo(), ClsCadastro::Novo) << qPrintable(os.Mensagens().join('|'));
+    DireitosFormularios::Instala(ctx->ctx);
+    const auto digitaPedido = [&os](const char* pedido) {
+        // the window the picker gave the focus back to, as the clerk comes back to it
+        os.Mostra();
+        os.Digita("Text_3", QString::fromLatin1(pedido));
+        os.Tecla("Text_3", Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
     };
-    QLineEdit *entrega = caixa("Text_2"), *projeto = caixa("Text_5"), *revisao = caixa("Text_12");
-    auto* emp = new CtrlText(ctx->ctx, &os, "CtrlEmp");
-    emp->setObjectName("CtrlEmp");
-    auto* cli = new CtrlText(ctx->ctx, &os, "CtrlCli");
-    cli->setObjectName("CtrlCli");
-    emp->Abre("select codigo, empfan from cademp", db.get(), "codigo", "empfan");
-    cli->Abre("select codicli, nomecli from cadcli", db.get(), "codicli", "nomecli");
-    auto* desenho = new CtrlText(ctx->ctx, &os, "CtrlDesenho");
-    desenho->setObjectName("CtrlDesenho");
 
     struct Caso {
         int linha;
@@ -263,33 +270,44 @@ TEST_F(DuplicaPedido, ListaDeItensPreencheAOrdemDeServico)
     // The first line has its own date; the second takes the order's.
     const Caso casos[] = {{0, "15/06/2024", "76", "D-100", "A"}, {1, "30/06/2024", "77", "D-200", "B"}};
     for (const Caso& c : casos) {
-        FrmPedItem lista(ctx->ctx);
-        lista.setProperty("NrPed", 20);
-        lista.setProperty("FormOS", QVariant::fromValue(static_cast<QObject*>(&os)));
-        EXPECT_EQ(lista.windowTitle(), "Lista de Itens do Pedido");
-        ASSERT_EQ(lista.DBGrid1->model()->rowCount(), 2);
-        EXPECT_TRUE(lista.DBGrid1->isColumnHidden(0) && lista.DBGrid1->isColumnHidden(1)
-                    && lista.DBGrid1->isColumnHidden(2));
-        lista.show();
-        lista.DBGrid1->setCurrentIndex(lista.DBGrid1->model()->index(c.linha, 5));
-        lista.DBGrid1_DblClick();
-        EXPECT_FALSE(lista.isVisible());
-        EXPECT_EQ(entrega->text(), c.entrega);
-        EXPECT_EQ(projeto->text(), c.projeto);
-        EXPECT_EQ(desenho->Descricao(), c.desenho);
-        EXPECT_EQ(revisao->text(), c.revisao);
-        EXPECT_EQ(emp->Codigo(), "1");
-        EXPECT_EQ(cli->Codigo(), "2");
+        SCOPED_TRACE(c.linha);
+        auto lista = TelaTeste::QuandoAbrir(*ctx, "FrmPedItem", [&c](TelaTeste& t) {
+            auto& f = t.Form<FrmPedItem>();
+            EXPECT_EQ(f.windowTitle(), "Lista de Itens do Pedido");
+            ASSERT_EQ(f.DBGrid1->model()->rowCount(), 2);
+            EXPECT_TRUE(f.DBGrid1->isColumnHidden(0) && f.DBGrid1->isColumnHidden(1) && f.DBGrid1->isColumnHidden(2));
+            f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(c.linha, 5));
+            f.DBGrid1_DblClick();
+        });
+        digitaPedido("20");
+        EXPECT_EQ(lista.Aberturas(), 1);
+        EXPECT_EQ(os.Texto("Text_2"), c.entrega);
+        EXPECT_EQ(os.Texto("Text_5"), c.projeto);
+        EXPECT_EQ(os.Form<FrmOS>().CtrlLookup(QStringLiteral("CtrlDesenho"))->Descricao(), c.desenho);
+        EXPECT_EQ(os.Texto("Text_12"), c.revisao);
+        EXPECT_EQ(os.Form<FrmOS>().CtrlLookup(QStringLiteral("CtrlEmp"))->Codigo(), "1");
+        EXPECT_EQ(os.Form<FrmOS>().CtrlLookup(QStringLiteral("CtrlCli"))->Codigo(), "2");
+        EXPECT_EQ(os.Mensagens(), QStringList{});
     }
-    // An empty list fills nothing and closes.
-    entrega->setText("X");
-    FrmPedItem vazia(ctx->ctx);
-    vazia.setProperty("NrPed", 999);
-    vazia.setProperty("FormOS", QVariant::fromValue(static_cast<QObject*>(&os)));
-    vazia.show();
-    vazia.DBGrid1_DblClick();
-    EXPECT_FALSE(vazia.isVisible());
-    EXPECT_EQ(entrega->text(), "X");
+    // An order without lines fills nothing and closes.
+    os.Controle<QLineEdit>("Text_2").setText("01/01/2025");
+    {
+        auto vazia = TelaTeste::QuandoAbrir(*ctx, "FrmPedItem", [](TelaTeste& t) {
+            auto& f = t.Form<FrmPedItem>();
+            EXPECT_EQ(f.DBGrid1->model()->rowCount(), 0);
+            f.DBGrid1_DblClick();
+        });
+        digitaPedido("21");
+        EXPECT_EQ(vazia.Aberturas(), 1);
+        EXPECT_EQ(os.Texto("Text_2"), "01/01/2025");
+    }
+    // Without the service orders' right the picker is refused.
+    Sql(QStringLiteral("DELETE FROM cadnivel WHERE objeto = 'MnServ' AND grupo = %1").arg(ctx->ctx.GrupoUsuario));
+    auto recusada = TelaTeste::QuandoAbrir(*ctx, "FrmPedItem", [](TelaTeste& t) { t.Form().close(); });
+    digitaPedido("20");
+    EXPECT_EQ(recusada.Aberturas(), 0);
+    EXPECT_EQ(os.Mensagens(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
+    EXPECT_EQ(os.Texto("Text_2"), "01/01/2025");
 }
 
 } // namespace

@@ -28,8 +28,11 @@
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/ServicosOS.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
+#include "serviceorders/telas/FrmOSListar.h"
+#include "serviceorders/telas/FrmPos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1010,16 +1013,8 @@ void FrmOS::Text3_LostFocus()
                                               .ValorOuLanca();
                        return v.isValid() && !RuntimeVB::IsNull(v);
                    }()) {
-            ContextoSistema& ctx = Contexto();
-            const QString nome = QStringLiteral("FrmPedItem");
-            if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
-                Informa(MensagemFormularioIndisponivel(nome));
-            } else if (QWidget* picker = ctx.Formularios->Cria(nome, ctx)) {
-                picker->setProperty("NrPed", nrped);
-                picker->setProperty("FormOS", QVariant::fromValue(static_cast<QObject*>(this)));
-                picker->setAttribute(Qt::WA_DeleteOnClose);
-                MostraForm(picker, 1);
-            }
+            // the order's line picker, which hands back the line chosen
+            AbreTela(Contexto(), TelaItensPedidoOS{nrped, [this](const LinhaPedidoOS& l) { PreencheDoPedido(l); }}, 1);
         } else {
             Informa(QStringLiteral("Pedido não encontrado."));
         }
@@ -1029,13 +1024,22 @@ void FrmOS::Text3_LostFocus()
     m_saindoPedido = false;
 }
 
+void FrmOS::PreencheDoPedido(const LinhaPedidoOS& l)
+{
+    Text(2)->setText(l.Entrega);
+    if (l.TemPedido) {
+        CtrlLookup(QStringLiteral("CtrlEmp"))->setCodigo(l.Empresa);
+        CtrlLookup(QStringLiteral("CtrlCli"))->setCodigo(l.Cliente);
+    }
+    Text(5)->setText(l.NrOrc);
+    CtrlLookup(QStringLiteral("CtrlDesenho"))->setDescricao(l.Desenho);
+    Text(12)->setText(l.Revisao);
+}
+
 void FrmOS::CmdListar_Click()
 {
-    QWidget* lista = MostraFormularioRegistrado(QStringLiteral("FrmOSListar"), Contexto());
-    if (lista)
-        lista->setProperty("TelaAbriu", QStringLiteral("FrmOS"));
-    else if (!Contexto().Formularios || !Contexto().Formularios->Registrado(QStringLiteral("FrmOSListar")))
-        Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmOSListar")));
+    AbreFormularioComo<FrmOSListar>(QStringLiteral("FrmOSListar"), Contexto(), 0,
+                                    [](FrmOSListar& f) { f.TelaAbriu = QStringLiteral("FrmOS"); });
 }
 
 void FrmOS::CmdLoc_Click()
@@ -1061,15 +1065,7 @@ void FrmOS::CmdLoc_Click()
 
 void FrmOS::CmdProgExe_Click()
 {
-    const qint32 nr = NumeroOS();
-    const QString nome = QStringLiteral("FrmOrcProgExe");
-    if (!Contexto().Formularios || !Contexto().Formularios->Registrado(nome)) {
-        Informa(MensagemFormularioIndisponivel(nome));
-        return;
-    }
-    QWidget* tela = MostraFormularioRegistrado(nome, Contexto());
-    if (tela && nr)
-        QMetaObject::invokeMethod(tela, "Listar", Q_ARG(QString, QString::number(nr)));
+    AbreTela(Contexto(), TelaProgramadoExecutado{NumeroOS()});
 }
 
 void FrmOS::LblPos_Click()
@@ -1080,10 +1076,6 @@ void FrmOS::LblPos_Click()
         return;
     }
     const QString nome = QStringLiteral("FrmPos");
-    if (!ctx.Formularios || !ctx.Formularios->Registrado(nome)) {
-        Informa(MensagemFormularioIndisponivel(nome));
-        return;
-    }
     // An open positions editor that is adding or editing keeps its work.
     for (QWidget* w : FormsCarregados())
         if (w->objectName() == nome)
@@ -1091,9 +1083,11 @@ void FrmOS::LblPos_Click()
                 if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(cmd)))
                     if (b->text() != QLatin1String("&Adicionar"))
                         return;
-    QWidget* pos = MostraFormularioRegistrado(nome, ctx);
-    if (pos && NumeroOS())
-        QMetaObject::invokeMethod(pos, "AbreOS", Q_ARG(QString, QString::number(NumeroOS())));
+    const qint32 nr = NumeroOS();
+    AbreFormularioComo<FrmPos>(nome, ctx, 0, [nr](FrmPos& p) {
+        if (nr)
+            p.AbreOS(QString::number(nr));
+    });
 }
 
 void FrmOS::CmdImp_Click()

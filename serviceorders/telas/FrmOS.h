@@ -11,6 +11,8 @@ class QTreeWidgetItem;
 // the sequences of the selected position. Saving checks the required fields, the rights and the
 // situation rules and chooses the action the move asks for (conclude, cancel, reopen, return to
 // production), which runs once the row is written.
+struct LinhaPedidoOS;
+
 class FrmOS : public FormularioCadastro {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The boxes the order's line fills (the line picker's choice).
+    void PreencheDoPedido(const LinhaPedidoOS& l);
     static cadastro::Definicao Tabelas();
     void MontaPainel();
     void AbreCtrlDesenho();

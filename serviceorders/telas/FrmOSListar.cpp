@@ -10,6 +10,7 @@
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/consulta/CtrlGrid.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/telas/FrmOS.h"
 
 #include <QTableView>
@@ -55,10 +56,8 @@ void FrmOSListar::CtrlGrid1_DuploClick(QTableView* Grid, ClsConsulta* Consulta)
     const QString numero = QString::number(RuntimeVB::CLng(valor));
     try {
         if (TelaAbriu.compare(QLatin1String("FrmOrcProgExe"), Qt::CaseInsensitive) == 0) {
-            if (QWidget* tela = MostraFormularioRegistrado(QStringLiteral("FrmOrcProgExe"), m_ctx)) {
-                QMetaObject::invokeMethod(tela, "Listar", Q_ARG(QString, numero));
+            if (QWidget* tela = AbreTela(m_ctx, TelaProgramadoExecutado{RuntimeVB::CLng(valor)}))
                 tela->setFocus();
-            }
         } else if (auto* os = qobject_cast<FrmOS*>(MostraFormularioRegistrado(QStringLiteral("FrmOS"), m_ctx))) {
             os->Cadastro().setCodigo(numero);
             os->setFocus();

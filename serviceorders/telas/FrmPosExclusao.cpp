@@ -696,13 +696,7 @@ void FrmPos::LbDes_DblClick()
         const QString nr = LbDes->property("Tag").toString();
         if (nr.isEmpty() || !ClsAcesso(&m_ctx).Liberado(QStringLiteral("MnServ")))
             return;
-        QWidget* os = MostraFormularioRegistrado(QStringLiteral("FrmOS"), m_ctx);
-        if (!os) {
-            if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(QStringLiteral("FrmOS")))
-                Mensagem(MensagemFormularioIndisponivel(QStringLiteral("FrmOS")), static_cast<int>(Icone::Informacao));
-            return;
-        }
-        auto* cad = dynamic_cast<FormCadastro*>(os);
+        auto* cad = dynamic_cast<FormCadastro*>(AbreFormulario(QStringLiteral("FrmOS"), m_ctx));
         if (!cad)
             return;
         if (cad->ModoCadastro() != 0) {
@@ -725,12 +719,7 @@ void FrmPos::LblNrOrc_DblClick()
             return;
         const bool plastico = m_tipoProducao == 1;
         const QString nome = plastico ? QStringLiteral("FrmOrcPlastico") : QStringLiteral("FrmFicha");
-        if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(nome)) {
-            Mensagem(MensagemFormularioIndisponivel(nome), static_cast<int>(Icone::Informacao));
-            return;
-        }
-        QWidget* ficha = MostraFormularioRegistrado(nome, m_ctx);
-        auto* cad = dynamic_cast<FormCadastro*>(ficha);
+        auto* cad = dynamic_cast<FormCadastro*>(AbreFormulario(nome, m_ctx));
         if (!cad)
             return;
         if (cad->ModoCadastro() != 0) {

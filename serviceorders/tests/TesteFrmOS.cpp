@@ -2,6 +2,7 @@
 // situation moves with the action each one runs, the load, the keys and the commands.
 #include "ApoioTesteOS.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/grade/ModeloPaginado.h"
@@ -10,6 +11,7 @@
 #include "formkit/script/clsScript.h"
 #include "serviceorders/RegistroServiceorders.h"
 #include "serviceorders/ServicosOS.h"
+#include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/FrmPos.h"
 #include "testkit/TelaTeste.h"
@@ -655,7 +657,7 @@ TEST_F(FormOS, CaixaPedido)
     };
     const Caso casos[] = {
         {"pc-55", {}},
-        {"321", {"A tela FrmPedItem não está disponível nesta instalação."}},
+        {"321", {MensagemTelaIndisponivel<TelaItensPedidoOS>()}},
         {"321 OR 1=1", {"Pedido não encontrado."}},
         {"999", {"Pedido não encontrado."}},
     };
