@@ -1,7 +1,9 @@
 #include "stock/RegistroStock.h"
 
+#include "commercial/TelasContratadasCommercial.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
+#include "core/telas/AbreFormulario.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "serviceorders/ServicosOS.h"
 #include "stock/ModuloQuarlen.h"
@@ -41,10 +43,13 @@ void RegistraStock(ContextoSistema& ctx)
 {
     CarregaRecursosStock();
     ctx.Servicos().Registra<MovimentacaoEstoqueOS>(std::make_shared<EstoqueOSConcluida>(ctx));
-    // the internal-order form opens it for an item, setting its AutoPedItem
+    // the internal-order form opens it for an item (its contract TelaNotasItemPedido)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmNFEItem")))
         ctx.Formularios->Registra(QStringLiteral("FrmNFEItem"),
                                   [](ContextoSistema& c) -> QWidget* { return new FrmNFEItem(c); });
+    RegistraTela<TelaNotasItemPedido, FrmNFEItem>(
+        ctx, QStringLiteral("FrmNFEItem"),
+        [](FrmNFEItem& f, const TelaNotasItemPedido& a) { f.setAutoPedItem(a.AutoPedItem); });
     // the order-item screen opens it for a product, setting its CodPro
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmMovEst")))
         ctx.Formularios->Registra(QStringLiteral("FrmMovEst"),

@@ -1,7 +1,10 @@
 #include "commercial/pedidos/FrmPedIntII.h"
 
 #include "commercial/LimiteCredito.h"
+#include "commercial/TelasContratadasCommercial.h"
+#include "commercial/pedidos/FrmBusCon.h"
 #include "commercial/pedidos/FrmPedMtv.h"
+#include "commercial/pedidos/FrmPedMtvAlt.h"
 #include "commercial/pedidos/FrmSelPed.h"
 #include "commercial/pedidos/ImpressaoItensPedido.h"
 #include "commercial/pedidos/ModeloItensPedido.h"
@@ -32,11 +35,12 @@
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/sistema/CatalogoOpcoes.h"
 #include "formkit/script/clsScript.h"
+#include "formkit/sistema/CatalogoOpcoes.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSGeraOS.h"
+#include "serviceorders/telas/FrmLisOS.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -1528,18 +1532,10 @@ bool FrmPedIntII::PedeMotivoAlteracao(int Tipo, qint32& Motivo)
     Motivo = 0;
     if (!m_pedMtvAlt)
         return true;
-    ContextoSistema& ctx = Contexto();
-    QWidget* w = ctx.Formularios ? ctx.Formularios->Cria(QStringLiteral("FrmPedMtvAlt"), ctx) : nullptr;
-    if (!w) {
-        if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPedMtvAlt")))
-            Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmPedMtvAlt")));
-        return false;
-    }
-    w->setProperty("Tipo", Tipo);
-    if (auto* d = qobject_cast<QDialog*>(w))
-        d->exec();
-    Motivo = static_cast<qint32>(NumeroPed(w->property("AutoMtv")));
-    delete w;
+    AbreFormularioComo<FrmPedMtvAlt>(QStringLiteral("FrmPedMtvAlt"), Contexto(), 1, [&Motivo, Tipo](FrmPedMtvAlt& d) {
+        d.setTipo(Tipo);
+        QObject::connect(&d, &QDialog::finished, &d, [&Motivo, &d] { Motivo = d.AutoMtv(); });
+    });
     return Motivo != 0;
 }
 
@@ -1731,19 +1727,11 @@ void FrmPedIntII::CmdImprimirItens_Click()
 
 void FrmPedIntII::AbreContatos()
 {
-    ContextoSistema& ctx = Contexto();
-    QWidget* w = ctx.Formularios ? ctx.Formularios->Cria(QStringLiteral("FrmBusCon"), ctx) : nullptr;
-    if (!w) {
-        if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmBusCon")))
-            Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmBusCon")));
-        return;
-    }
-    w->setProperty("Cliente", CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
-    w->setProperty("CaixaContato", QVariant::fromValue(static_cast<QObject*>(Text(5))));
     const QString antes = Text(5)->text();
-    if (auto* d = qobject_cast<QDialog*>(w))
-        d->exec();
-    delete w;
+    AbreFormularioComo<FrmBusCon>(QStringLiteral("FrmBusCon"), Contexto(), 1, [this](FrmBusCon& d) {
+        d.setCliente(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo());
+        d.setCaixaContato(Text(5));
+    });
     // A contact chosen is a change of the order, as if typed.
     if (Text(5)->text() != antes)
         Cadastro().Check_Click();
@@ -1757,20 +1745,11 @@ void FrmPedIntII::ImportarProjeto()
         return;
     ContextoSistema& ctx = Contexto();
     try {
-        QWidget* w = ctx.Formularios ? ctx.Formularios->Cria(QStringLiteral("FrmPedImporta"), ctx) : nullptr;
-        if (!w) {
-            if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPedImporta")))
-                Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmPedImporta")));
-            return;
-        }
         const QString no = Text(2)->property("Tag").toString().trimmed();
-        w->setProperty("NrOrc", static_cast<qint32>(*projeto));
-        w->setProperty("IdProOrc", RuntimeVB::IsNumeric(no) ? static_cast<qint32>(NumeroPed(no)) : -1);
-        w->setProperty("FormPedido", QVariant::fromValue(static_cast<QObject*>(this)));
-        QMetaObject::invokeMethod(w, "BuscaProjeto");
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->exec();
-        delete w;
+        ::AbreTela(ctx,
+                   TelaImportaProjetoPedido{static_cast<qint32>(*projeto),
+                                            RuntimeVB::IsNumeric(no) ? static_cast<qint32>(NumeroPed(no)) : -1, this},
+                   1);
         Listar();
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QStringLiteral(".ImportarProjeto"));
@@ -1784,17 +1763,7 @@ void FrmPedIntII::DBGridGeral_DblClick()
         return;
     const qint32 autoLinha = static_cast<qint32>(NumeroPed(Itens()->Valor(linha, QStringLiteral("auto"))));
     if (m_instalacao == 43) {
-        QWidget* w = Contexto().Formularios ? Contexto().Formularios->Cria(QStringLiteral("FrmNFEItem"), Contexto())
-                                            : nullptr;
-        if (!w) {
-            if (Contexto().Formularios && !Contexto().Formularios->Registrado(QStringLiteral("FrmNFEItem")))
-                Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmNFEItem")));
-            return;
-        }
-        w->setProperty("AutoPedItem", autoLinha);
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->exec();
-        delete w;
+        ::AbreTela(Contexto(), TelaNotasItemPedido{autoLinha}, 1);
         Listar();
         return;
     }
@@ -1841,17 +1810,8 @@ void FrmPedIntII::CmdInserirOS_Click()
     }
     if (Cadastro().Modo() != ClsCadastro::Navegacao || NrPed() == 0)
         return;
-    QWidget* w = Contexto().Formularios ? Contexto().Formularios->Cria(QStringLiteral("FrmLisOS"), Contexto())
-                                        : nullptr;
-    if (!w) {
-        if (Contexto().Formularios && !Contexto().Formularios->Registrado(QStringLiteral("FrmLisOS")))
-            Informa(MensagemFormularioIndisponivel(QStringLiteral("FrmLisOS")));
-        return;
-    }
-    w->setProperty("NrPed", NrPed());
-    if (auto* d = qobject_cast<QDialog*>(w))
-        d->exec();
-    delete w;
+    const qint32 nr = NrPed();
+    AbreFormularioComo<FrmLisOS>(QStringLiteral("FrmLisOS"), Contexto(), 1, [nr](FrmLisOS& l) { l.NrPed = nr; });
     Listar();
 }
 

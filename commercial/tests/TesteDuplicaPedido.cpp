@@ -3,12 +3,14 @@
 #include "SuitePedido.h"
 
 #include "commercial/RegistroCommercial.h"
+#include "commercial/TelasContratadasCommercial.h"
 #include "commercial/pedidos/FrmBusCon.h"
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "commercial/pedidos/FrmPedItem.h"
 #include "commercial/pedidos/FrmSelPed.h"
 #include "commercial/pedidos/ModuloPedido.h"
 #include "core/dados/GuardaTransacao.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/DireitosFormularios.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
@@ -323,7 +325,7 @@ TEST_F(DuplicaPedido, ImportarProjetoSemAJanela)
     EXPECT_EQ(tela.Mensagens(), QStringList{}); // no number: nothing
     tela.Digita("Text_2", "15");
     tela.Tecla("Text_2", Qt::Key_Return);
-    EXPECT_EQ(tela.Mensagens(), QStringList{"A tela FrmPedImporta não está disponível nesta instalação."});
+    EXPECT_EQ(tela.Mensagens(), QStringList{MensagemTelaIndisponivel<TelaImportaProjetoPedido>()});
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The incoming invoices of an internal-order item: choosing, linking once, listing, removing.
+#include "commercial/TelasContratadasCommercial.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/DireitosFormularios.h"
 #include "formkit/lookup/CtrlText.h"
 #include "stock/RegistroStock.h"
@@ -134,6 +136,39 @@ TEST_F(FrmNFEItemTeste, SoComODireitoDosPedidosInternos)
     QWidget* w = ctx->ctx.Formularios->Cria("FrmNFEItem", ctx->ctx);
     EXPECT_NE(w, nullptr);
     delete w;
+}
+
+// The internal order opens it for a line through its contract: it arrives with that line's links;
+// a group without the internal orders' right gets no window.
+TEST_F(FrmNFEItemTeste, AbertaPeloPedidoParaUmaLinha)
+{
+    using testkit::Direito;
+    semente->Esvazia({"CadMenus", "CadNivel", "CadGruNivel"});
+    semente->Menus({{100, 0, "&Pedido Interno", "MnPedInt"}});
+    semente->Grupo(31, "Vendas", std::nullopt, {Direito("MnPedInt")});
+    ctx->ctx.GrupoUsuario = 31;
+    Sql("INSERT INTO usu_peditem_nfe (autopeditem, autonfe) VALUES (55, 2), (56, 1)");
+    RegistraStock(ctx->ctx);
+    DireitosFormularios::Instala(ctx->ctx);
+    QStringList vistas;
+    qint32 linha = 0;
+    auto janela = TelaTeste::QuandoAbrir(*ctx, "FrmNFEItem", [&](TelaTeste& t) {
+        linha = t.Form<FrmNFEItem>().AutoPedItem();
+        vistas = Linhas(t);
+        t.Form().close();
+    });
+    EXPECT_EQ(AbreTela(ctx->ctx, TelaNotasItemPedido{55}, 1), nullptr);
+    EXPECT_EQ(janela.Aberturas(), 1);
+    EXPECT_EQ(linha, 55);
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas[0].startsWith("200|")) << qPrintable(vistas[0]);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{});
+
+    semente->Grupo(32, "Balcão", std::nullopt, {Direito("MnOutro")});
+    ctx->ctx.GrupoUsuario = 32;
+    EXPECT_EQ(AbreTela(ctx->ctx, TelaNotasItemPedido{55}, 1), nullptr);
+    EXPECT_EQ(janela.Aberturas(), 1);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
 }
 
 } // namespace
