@@ -2,6 +2,8 @@
 // The interfaces formkit declares for the levels above it, each with who implements it. A new
 // interface of formkit goes on this list: the test of the program's registration checks every one.
 #include "core/base/InterfacesDeclaradas.h"
+#include "core/telas/AbreFormulario.h"
+#include "formkit/TelasContratadasFormkit.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -23,5 +25,8 @@ inline std::vector<InterfaceDeclarada> InterfacesFormkit()
         DeclaraInterface<ServicoEditorOperacao>(Q::Registro, "scheduling"),
         DeclaraInterface<ServicoTempoUnitario>(Q::EmVida, "serviceorders"),
         DeclaraInterface<ServicoMaterialCAM>(Q::NaoCriado, "integration"),
+        DeclaraInterface<TelaContratada<TelaEditorConsultas>>(Q::NaoCriado, "reports"),
+        DeclaraInterface<TelaContratada<TelaProjeto>>(Q::NaoCriado, "projects"),
+        DeclaraInterface<TelaContratada<TelaSolicitacaoRNC>>(Q::NaoCriado, "aftersales"),
     };
 }

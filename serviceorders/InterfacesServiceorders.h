@@ -21,7 +21,6 @@ inline std::vector<InterfaceDeclarada> InterfacesServiceorders()
         DeclaraInterface<TelaContratada<TelaItensPedidoOS>>(Q::Registro, "commercial"),
         DeclaraInterface<TelaContratada<TelaEtiquetasOS>>(Q::NaoCriado, "reports"),
         DeclaraInterface<TelaContratada<TelaProgramadoExecutado>>(Q::NaoCriado, "reports"),
-        DeclaraInterface<TelaContratada<TelaSolicitacaoRNC>>(Q::NaoCriado, "aftersales"),
         DeclaraInterface<TelaContratada<TelaImportaExcelOS>>(Q::NaoCriado, "integration"),
         DeclaraInterface<TelaContratada<TelaImportaProjetoOS>>(Q::NaoCriado, "projects"),
         DeclaraInterface<TelaContratada<TelaAproveitamentoChapa>>(Q::NaoCriado, "integration"),

@@ -8,6 +8,7 @@
 #include "core/dados/TiposDados.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
+#include "core/telas/TelasContratadasCore.h"
 #include "serviceorders/telas/FrmAltPed.h"
 #include "serviceorders/telas/FrmAltPedFiltro.h"
 #include "serviceorders/telas/FrmCadSeqLK.h"
@@ -83,6 +84,8 @@ void RegistraServiceorders(ContextoSistema& ctx)
                                                       f.Codigo = a.Codigo;
                                                       f.Qtd = a.Qtd;
                                                   });
+    RegistraTela<TelaPosicoesOS, FrmPos>(ctx, QStringLiteral("FrmPos"),
+                                         [](FrmPos& f, const TelaPosicoesOS& a) { f.AbreOS(a.Numero); });
     if (!ctx.Formularios)
         return;
     Registra<FrmOS>(ctx, "FrmOS");

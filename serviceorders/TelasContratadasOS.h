@@ -1,6 +1,8 @@
 #pragma once
 // The screens of the levels above that serviceorders opens, each as the contract of its arguments
 // (core/telas/AbreFormulario.h: AbreTela, TelaContratada). Listed in InterfacesServiceorders.
+#include "formkit/TelasContratadasFormkit.h" // TelaSolicitacaoRNC, opened by the kit's drill-down too
+
 #include <QString>
 
 #include <functional>
@@ -34,12 +36,6 @@ struct TelaAgrupamentoPrograma {
 struct TelaProgramadoExecutado {
     static QString Funcao() { return QStringLiteral("O programado x executado da O.S."); }
     qint32 NrServ = 0;
-};
-
-// The non-conformity request window on one request.
-struct TelaSolicitacaoRNC {
-    static QString Funcao() { return QStringLiteral("A solicitação de RNC"); }
-    qint32 Solicitacao = 0;
 };
 
 // The spreadsheet import into a service order's positions.

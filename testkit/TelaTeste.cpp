@@ -1,6 +1,7 @@
 #include "testkit/TelaTeste.h"
 
 #include "core/base/RegistroFormularios.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/RegistroCore.h"
 
 #include <QAbstractButton>
@@ -78,7 +79,7 @@ TelaTeste TelaTeste::Abre(ContextoTeste& ctx, const QString& nome, std::initiali
     RegistraCore(ctx.ctx);
     for (Registro r : registros)
         r(ctx.ctx);
-    if (!ctx.ctx.Formularios || !ctx.ctx.Formularios->Registrado(nome))
+    if (!FormularioDisponivel(nome, ctx.ctx))
         FalhaEm(QStringLiteral("nenhum formulário registrado como \"%1\": falta chamar a rotina de registro do seu "
                                "subsistema em TelaTeste::Abre?")
                     .arg(nome),

@@ -19,27 +19,45 @@ bool FormularioDisponivel(const QString& nome, const ContextoSistema& ctx)
     return ctx.Formularios && ctx.Formularios->Registrado(nome);
 }
 
+namespace {
+// Whether the form is registered; tells the user when it is not.
+bool DisponivelOuDiz(const QString& nome, ContextoSistema& ctx)
+{
+    if (FormularioDisponivel(nome, ctx))
+        return true;
+    if (ctx.dialogos)
+        ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(nome), Dialogos::Icone::Informacao, ctx.TituloPrograma);
+    return false;
+}
+} // namespace
+
+QWidget* CriaFormulario(const QString& nome, ContextoSistema& ctx)
+{
+    if (!DisponivelOuDiz(nome, ctx))
+        return nullptr;
+    QWidget* form = ctx.Formularios->Cria(nome, ctx);
+    if (!form) // refused by the rights, which said so
+        return nullptr;
+    if (form->objectName().isEmpty())
+        form->setObjectName(nome);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
+
 QWidget* AbreFormulario(const QString& nome, ContextoSistema& ctx, int Modal,
                         const std::function<void(QWidget&)>& entrega)
 {
-    if (!FormularioDisponivel(nome, ctx)) {
-        if (ctx.dialogos)
-            ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(nome), Dialogos::Icone::Informacao,
-                                   ctx.TituloPrograma);
-        return nullptr;
-    }
     if (Modal == 1) {
-        QWidget* form = ctx.Formularios->Cria(nome, ctx);
-        if (!form) // refused by the rights, which said so
+        QWidget* form = CriaFormulario(nome, ctx);
+        if (!form)
             return nullptr;
-        if (form->objectName().isEmpty())
-            form->setObjectName(nome);
-        form->setAttribute(Qt::WA_DeleteOnClose);
         if (entrega)
             entrega(*form);
         MostraForm(form, 1);
         return nullptr;
     }
+    if (!DisponivelOuDiz(nome, ctx))
+        return nullptr;
     QWidget* form = MostraFormularioRegistrado(nome, ctx);
     if (form && entrega)
         entrega(*form);

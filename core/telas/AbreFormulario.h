@@ -30,6 +30,10 @@ QWidget* AbreFormularioComo(const QString& nome, ContextoSistema& ctx, int Modal
     });
 }
 
+// A new form of that name, not shown (a script loads it and shows it itself), closed with its
+// window: told and refused as AbreFormulario; nullptr then.
+QWidget* CriaFormulario(const QString& nome, ContextoSistema& ctx);
+
 // Whether a form of that name is registered (its menu item or command is available); says nothing.
 bool FormularioDisponivel(const QString& nome, const ContextoSistema& ctx);
 

@@ -14,11 +14,13 @@
 #include "core/dados/Parametros.h"
 #include "core/dados/ServicoObjetosBanco.h"
 #include "core/servicos/ModuloAjuda.h"
+#include "core/telas/AbreFormulario.h"
 #include "core/telas/Logotipo.h"
 #include "core/telas/MenuPrincipal.h"
 #include "core/telas/ModuloForm.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "core/telas/ServicoTravaUsuario.h"
+#include "core/telas/TelasContratadasCore.h"
 
 #include <algorithm>
 #include <QAbstractButton>
@@ -490,7 +492,6 @@ QString Principal::FormularioDoItem(const QString& chave)
 
 void Principal::AtualizaDisponibilidade()
 {
-    RegistroFormularios* registro = m_ctx.Formularios;
     auto indisponivel = [](const char* modulo) -> QString {
         return QStringLiteral("Disponível quando o módulo %1 for instalado.").arg(Texto(modulo));
     };
@@ -521,7 +522,7 @@ void Principal::AtualizaDisponibilidade()
             } catch (...) {
                 form = Texto(it.formulario).section(QLatin1Char('|'), -1);
             }
-            disponivel = soMensagem || (registro && registro->Registrado(form));
+            disponivel = soMensagem || FormularioDisponivel(form, m_ctx);
         }
         define(a, disponivel, indisponivel(it.modulo), a->text().remove(QLatin1Char('&')));
         if (QAction* b = m_botoes.value(Texto(it.chave).toLower()))
@@ -531,8 +532,8 @@ void Principal::AtualizaDisponibilidade()
         if (QAction* b = m_botoesPorChave.value(Texto(chave)))
             define(b, registrado, indisponivel(modulo), b->text());
     };
-    botaoPorRegistro("Central", registro && registro->Registrado(QStringLiteral("FrmCentral")), "Administração");
-    botaoPorRegistro("Log", registro && registro->Registrado(QStringLiteral("FrmVisLog")), "Administração");
+    botaoPorRegistro("Central", FormularioDisponivel(QStringLiteral("FrmCentral"), m_ctx), "Administração");
+    botaoPorRegistro("Log", FormularioDisponivel(QStringLiteral("FrmVisLog"), m_ctx), "Administração");
 }
 
 // ------------------------------------------------------------------ opening forms
@@ -567,7 +568,7 @@ void Principal::ExecutaItem(const QString& chave)
             return;
         }
         const QString form = FormularioDoItem(Texto(it->chave));
-        if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(form)) {
+        if (!FormularioDisponivel(form, m_ctx)) {
             m_ctx.dialogos->Mensagem(
                 QStringLiteral("Disponível quando o módulo %1 for instalado.").arg(Texto(it->modulo)),
                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
@@ -800,24 +801,9 @@ void Principal::ExecutaComandoExterno(const QString& comando)
                 continue;
             if (!ClsAcesso(&m_ctx).Liberado(QStringLiteral("MnPos")))
                 continue;
-            QWidget* form = MostraFormulario(QStringLiteral("FrmPos"));
-            if (!form)
-                continue;
-            // A form in the middle of an edit is left as it is.
-            for (const char* botao : {"CmdAdi", "CmdAdiSeq"}) {
-                auto* b = form->findChild<QAbstractButton*>(QString::fromLatin1(botao));
-                if (b && b->text() != QLatin1String("&Adicionar"))
-                    return;
-            }
-            auto* texto = form->findChild<QLineEdit*>(QStringLiteral("Text_0"));
-            if (!texto)
-                continue;
-            texto->setText(parte.mid(igual + 1));
-            texto->setFocus();
-            QKeyEvent aperta(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QCoreApplication::sendEvent(texto, &aperta);
-            QKeyEvent solta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QCoreApplication::sendEvent(texto, &solta);
+            // the positions editor's library loads it (one that is editing is only brought up)
+            if (m_ctx.Servicos().Tem<TelaContratada<TelaPosicoesOS>>())
+                AbreTela(m_ctx, TelaPosicoesOS{parte.mid(igual + 1)});
         }
     } catch (...) {
         TrataErro(m_ctx, QString(), m_ctx.DBPrincipal);

@@ -13,6 +13,7 @@
 #include "core/telas/RegistroCore.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "core/telas/ServicoTravaUsuario.h"
+#include "core/telas/TelasContratadasCore.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -47,8 +48,8 @@ struct Instalador : ServicoObjetosBanco {
 
 using ::testing::ElementsAre;
 
-// The positions form as the main window's command sees it: the two add buttons and the
-// position box, which looks the position up on Enter.
+// The positions form as its contract gives it to the main window's command: the two add buttons,
+// and the position box, which looks the position up unless the form is editing.
 class FrmPosTeste : public QWidget {
 public:
     explicit FrmPosTeste(QStringList* procuras) : QWidget(nullptr)
@@ -60,10 +61,17 @@ public:
         CmdAdiSeq->setObjectName(QStringLiteral("CmdAdiSeq"));
         Text_0 = new QLineEdit(this);
         Text_0->setObjectName(QStringLiteral("Text_0"));
-        QObject::connect(Text_0, &QLineEdit::returnPressed, this,
-                         [this, procuras] { procuras->append(Text_0->text()); });
+        m_procuras = procuras;
         resize(400, 300);
     }
+    void AbreOS(const QString& numero)
+    {
+        if (CmdAdi->text() != QLatin1String("&Adicionar") || CmdAdiSeq->text() != QLatin1String("&Adicionar"))
+            return;
+        Text_0->setText(numero);
+        m_procuras->append(numero);
+    }
+    QStringList* m_procuras;
     QPushButton* CmdAdi;
     QPushButton* CmdAdiSeq;
     QLineEdit* Text_0;
@@ -662,6 +670,8 @@ TEST_F(PrincipalTeste, ComandoPosicaoPeloSocketLocal)
         form = new FrmPosTeste(&procuras);
         return form;
     });
+    RegistraTela<TelaPosicoesOS, FrmPosTeste>(ctx->ctx, QStringLiteral("FrmPos"),
+                                              [](FrmPosTeste& f, const TelaPosicoesOS& a) { f.AbreOS(a.Numero); });
     auto p = Cria();
     // Sends one command; waits until the window has read it (or, when nothing is to change,
     // a while).

@@ -12,11 +12,14 @@
 #include "core/base/vbscript/InterpretadorVB.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/EntradaTipada.h"
 #include "formkit/ExportacaoGrid.h"
+#include "formkit/TelasContratadasFormkit.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/consulta/ObjetosEstiloLinha.h"
+#include "formkit/sistema/FrmSql.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -984,10 +987,7 @@ void CtrlGrid::mouseDoubleClickEvent(QMouseEvent* evento)
     if (!Fabricante() || !m_consulta)
         return;
     try {
-        if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(QStringLiteral("FrmSql")))
-            return;
-        QWidget* console = m_ctx.Formularios->Cria(QStringLiteral("FrmSql"), m_ctx);
-        if (!console)
+        if (!FormularioDisponivel(QStringLiteral("FrmSql"), m_ctx))
             return;
         const InstrucaoConsulta i = m_consulta->ConsultaSQL();
         QString texto = i.Texto();
@@ -998,12 +998,8 @@ void CtrlGrid::mouseDoubleClickEvent(QMouseEvent* evento)
                          .arg(RuntimeVB::CStr(i.Valores.at(k))
                                   .replace(QLatin1Char('\n'), QLatin1Char(' '))
                                   .remove(QLatin1Char('\r')));
-        if (QObject* caixa = console->findChild<QObject*>(QStringLiteral("Text1"))) {
-            if (!caixa->setProperty("plainText", texto))
-                caixa->setProperty("text", texto);
-        }
-        console->setAttribute(Qt::WA_DeleteOnClose);
-        console->show();
+        AbreFormularioComo<FrmSql>(QStringLiteral("FrmSql"), m_ctx, 0,
+                                   [&texto](FrmSql& console) { console.DefineComando(texto); });
     } catch (...) {
         Erro(QStringLiteral("UserControl_DblClick"));
     }
@@ -1161,19 +1157,13 @@ void CtrlGrid::MostraObservacao()
 void CtrlGrid::AbreEditor()
 {
     try {
-        if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(QStringLiteral("FrmCriaConsulta"))) {
+        if (!m_ctx.Servicos().Tem<TelaContratada<TelaEditorConsultas>>()) {
             m_ctx.dialogos->Mensagem(
                 QStringLiteral("O editor de consultas estará disponível quando o módulo de relatórios for instalado."),
                 Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
             return;
         }
-        QWidget* editor = m_ctx.Formularios->Cria(QStringLiteral("FrmCriaConsulta"), m_ctx);
-        if (!editor)
-            return;
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->show();
-        QMetaObject::invokeMethod(editor, "ListarLista");
-        QMetaObject::invokeMethod(editor, "SelecionaLista", Q_ARG(int, m_idLista));
+        AbreTela(m_ctx, TelaEditorConsultas{m_idLista});
     } catch (...) {
         Erro(QStringLiteral("CmdAdd_Click"));
     }

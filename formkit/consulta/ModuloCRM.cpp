@@ -9,6 +9,7 @@
 #include "core/dados/DBFunc.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/FormCadastro.h"
+#include "formkit/TelasContratadasFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/consulta/ClsConsulta.h"
 
@@ -96,19 +97,20 @@ void AbreCadastroTabela(ClsConsulta& consulta, const QString& campo, const QStri
         // These windows are searched by their own routine, not through a record engine.
         if (!Liberado(d.objetoAcesso, ctx))
             return;
-        QWidget* form = MostraFormularioRegistrado(d.formulario, ctx);
-        if (!form) {
+        const bool projeto = d.tabela == QLatin1String("cadprojeto");
+        const bool instalada = projeto ? ctx.Servicos().Tem<TelaContratada<TelaProjeto>>()
+                                       : ctx.Servicos().Tem<TelaContratada<TelaSolicitacaoRNC>>();
+        if (!instalada) {
             ctx.dialogos->Mensagem(QStringLiteral("Disponível quando o módulo de %1 for instalado.")
-                                       .arg(d.tabela == QLatin1String("cadprojeto") ? QStringLiteral("projetos")
-                                                                                    : QStringLiteral("qualidade")),
+                                       .arg(projeto ? QStringLiteral("projetos") : QStringLiteral("qualidade")),
                                    Dialogos::Icone::Informacao, ctx.TituloPrograma);
             return;
         }
-        const int id = valor.toInt();
-        if (d.tabela == QLatin1String("cadprojeto"))
-            QMetaObject::invokeMethod(form, "ProcuraProjeto", Q_ARG(int, id), Q_ARG(int, 0), Q_ARG(int, 0));
+        const qint32 id = valor.toInt();
+        if (projeto)
+            AbreTela(ctx, TelaProjeto{id});
         else
-            QMetaObject::invokeMethod(form, "CarregaSolicitacao", Q_ARG(int, id));
+            AbreTela(ctx, TelaSolicitacaoRNC{id});
         return;
     }
     AbreCadastroCodigo(d.objetoAcesso, d.formulario, valor, &ctx);
@@ -122,12 +124,7 @@ QWidget* AbreCadastroCodigo(const QString& objetoAcesso, const QString& form, co
     try {
         if (!Liberado(objetoAcesso, ctx))
             return nullptr;
-        if (!ctx.Formularios || !ctx.Formularios->Registrado(form)) {
-            ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(form), Dialogos::Icone::Informacao,
-                                   ctx.TituloPrograma);
-            return nullptr;
-        }
-        QWidget* w = MostraFormularioRegistrado(form, ctx);
+        QWidget* w = AbreFormulario(form, ctx);
         if (!w)
             return nullptr;
         // Only a form that is browsing moves; one being edited is just brought forward.

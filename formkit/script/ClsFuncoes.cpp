@@ -446,12 +446,9 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
             a.N(1);
             if (a.T(0) != QLatin1String("FrmLista2"))
                 return ValorVB::Nada();
-            if (!c.Formularios || !c.Formularios->Registrado(QStringLiteral("FrmListar2")))
+            if (!FormularioDisponivel(QStringLiteral("FrmListar2"), c))
                 throw ErroVB(ErroVB::ChamadaInvalida, MensagemFormularioIndisponivel(QStringLiteral("FrmListar2")));
-            QWidget* form = c.Formularios->Cria(QStringLiteral("FrmListar2"), c);
-            if (form)
-                form->setAttribute(Qt::WA_DeleteOnClose);
-            return a.vb.ValorDeObjeto(form);
+            return a.vb.ValorDeObjeto(CriaFormulario(QStringLiteral("FrmListar2"), c));
         });
         def("InserirArq", [](ClsFuncoes&, ContextoSistema& c, Args& a) {
             a.N(6);

@@ -9,6 +9,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
+#include "core/telas/AbreFormulario.h"
 #include "formkit/script/clsScript.h"
 
 #include <QEvent>
@@ -166,16 +167,13 @@ void FrmCodeFonte::Excluir()
 void FrmCodeFonte::Lista()
 {
     const QString nome = QStringLiteral("FrmListaScript");
-    if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(nome)) {
+    if (!FormularioDisponivel(nome, m_ctx)) {
         m_ctx.dialogos->Mensagem(QStringLiteral("Disponível quando o módulo Relatórios e Consultas for instalado."),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
         return;
     }
-    if (QWidget* lista = m_ctx.Formularios->Cria(nome, m_ctx)) {
-        lista->show();
-        lista->activateWindow();
+    if (QWidget* lista = AbreFormulario(nome, m_ctx))
         lista->setFocus();
-    }
 }
 
 QString FrmCodeFonte::ComentaLinhas(const QString& texto)

@@ -9,6 +9,7 @@
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/consulta/CtrlGrid.h"
 #include "formkit/consulta/ModuloCRM.h"
+#include "formkit/sistema/FrmSql.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -67,13 +68,10 @@ public:
     ClsCadastro* cadastro;
 };
 
-// The SQL console as the grid reaches it: its text box Text1.
-QWidget* CriaConsoleSql(ContextoSistema&)
+// The SQL console the grid opens with its statement (its text box Text1).
+QWidget* CriaConsoleSql(ContextoSistema& c)
 {
-    auto* w = new QWidget;
-    w->setObjectName("FrmSql");
-    (new QPlainTextEdit(w))->setObjectName("Text1");
-    return w;
+    return new FrmSql(c);
 }
 
 void RegistraTeste(ContextoSistema& ctx)

@@ -8,6 +8,7 @@
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
+#include "core/telas/TelasContratadasCore.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -1162,6 +1163,37 @@ TEST_F(FormPos, DuploCliqueNaFichaPeloTipoDeProducao)
         duploClique(tela);
         EXPECT_EQ(tela.Mensagens(), c.mensagens);
     }
+}
+
+// The main window's "Posicao=<n>" reaches the editor through its contract: the order loads as when
+// its box is left; an editor adding a position only comes forward; a group without MnPos gets nothing.
+TEST_F(FormPos, AbertaPeloComandoDaJanelaPrincipal)
+{
+    const int os = Ordem();
+    Posicao(os, 0, "1", "RAIZ");
+    const int outra = Ordem();
+    Posicao(outra, 0, "1", "OUTRA");
+    RegistraFormkit(ctx->ctx);
+    RegistraServiceorders(ctx->ctx);
+    auto* pos = dynamic_cast<FrmPos*>(AbreTela(ctx->ctx, TelaPosicoesOS{QString::number(os)}));
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->OSCarregada(), QString::number(os));
+    {
+        testkit::TelaTeste tela(*pos, *ctx);
+        tela.Clica("CmdAdi");
+        ASSERT_NE(tela.Texto("CmdAdi"), "&Adicionar") << "adding a position";
+        EXPECT_EQ(AbreTela(ctx->ctx, TelaPosicoesOS{QString::number(outra)}), pos);
+        EXPECT_EQ(pos->OSCarregada(), QString::number(os)) << "the edit is left as it is";
+        tela.Clica("CmdExc");
+        EXPECT_EQ(AbreTela(ctx->ctx, TelaPosicoesOS{QString::number(outra)}), pos);
+        EXPECT_EQ(pos->OSCarregada(), QString::number(outra));
+        tela.Mensagens();
+    }
+    pos->close();
+    QApplication::processEvents();
+    ctx->ctx.GrupoUsuario = semente->Grupo("Só ordens", {testkit::Direito("MnServ")});
+    EXPECT_EQ(AbreTela(ctx->ctx, TelaPosicoesOS{QString::number(os)}), nullptr);
+    EXPECT_EQ(ctx->dialogos.Textos(), QStringList{"Seu grupo não tem permissão para abrir esta tela."});
 }
 
 // The bottom bar opens the reports and imports of the order through their contracts: each with

@@ -594,13 +594,9 @@ void FrmFiltroOrc::CmdOK_Click()
                         Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
                     return;
                 }
-        QWidget* w = MostraFormularioRegistrado(editor, m_ctx);
-        if (!w) {
-            if (!m_ctx.Formularios || !m_ctx.Formularios->Registrado(editor))
-                m_ctx.dialogos->Mensagem(MensagemFormularioIndisponivel(editor), Dialogos::Icone::Informacao,
-                                         m_ctx.TituloPrograma);
+        QWidget* w = AbreFormulario(editor, m_ctx);
+        if (!w)
             return;
-        }
         if (auto* f = dynamic_cast<FormularioCadastro*>(w)) {
             if (f->Cadastro().Modo() != 0)
                 return;

@@ -24,6 +24,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
+#include "sheets/ficha/FrmFiltroOrc.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -1068,8 +1069,8 @@ void FrmOrcPlastico::CmdLoc_Click()
 
 void FrmOrcPlastico::CmdListar_Click()
 {
-    if (QWidget* lista = AbreFormularioRegistrado(QStringLiteral("FrmFiltroOrc"), Contexto()))
-        lista->setProperty("Modo", 0);
+    AbreFormularioComo<FrmFiltroOrc>(QStringLiteral("FrmFiltroOrc"), Contexto(), 0,
+                                     [](FrmFiltroOrc& lista) { lista.setModo(0); });
 }
 
 void FrmOrcPlastico::CmdAtu_Click()
