@@ -104,12 +104,4 @@ public:
 
 // The sheet list in project mode, its customer lookup set to the project's customer: what the
 // project editor's "&Inserir" opens. nullptr when the list could not be opened (it said why).
-inline QWidget* AbreListaFichasProjeto(ContextoSistema& ctx, const QString& Cliente)
-{
-    QWidget* lista = AbreFormularioRegistrado(QStringLiteral("FrmFiltroOrc"), ctx);
-    if (lista) {
-        lista->setProperty("Modo", 2);
-        QMetaObject::invokeMethod(lista, "DefineCliente", Q_ARG(QString, Cliente));
-    }
-    return lista;
-}
+QWidget* AbreListaFichasProjeto(ContextoSistema& ctx, const QString& Cliente);
