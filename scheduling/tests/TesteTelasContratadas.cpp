@@ -77,6 +77,7 @@ TEST_F(TelasContratadasOS, ChegamComSeusArgumentosESoComODireito)
         if ((*it)->checkState(0) == Qt::Checked)
             marcados << (*it)->text(0);
     EXPECT_EQ(marcados, QStringList{QStringLiteral("[ %1 ] 1.1 - CHAPA").arg(os)});
+    relPos.Captura(QStringLiteral("FrmRelPos_PelaPosicao"));
 
     // the aggregates report on the order
     QWidget* agregados = AbreTela(ctx->ctx, TelaAgregadosOS{os});
