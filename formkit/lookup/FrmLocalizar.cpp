@@ -27,12 +27,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -125,6 +127,48 @@ QString LiteralLikeLocalizar(QString v)
     v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     return v;
+}
+
+// A text column that begins with the pattern bound after it, compared as citext compares (both
+// sides lower-cased by the server's rules, then matched byte by byte, as citext's LIKE does), but
+// written so that an index on lower(column::text) COLLATE "C" serves it: citext's own LIKE is
+// served by no index. The file database has no citext: its LIKE already ignores case.
+QString ComecaComLocalizar(const QString& col, bool pg, bool escape)
+{
+    QString r = pg ? QStringLiteral("lower(CAST(%1 AS text)) COLLATE \"C\" LIKE lower(?)").arg(col)
+                   : QString(col + QStringLiteral(" LIKE ?"));
+    if (escape)
+        r += QStringLiteral(" ESCAPE '\\'");
+    return r;
+}
+
+// The whole numbers whose text begins with the digits typed, as ranges an index on the column
+// serves: 51 is 51, 510 to 519, 5100 to 5199, ... up to the largest of the column's type (a negative
+// number's text begins with its sign). Empty where the digits are not a whole number's beginning
+// (a leading zero, a sign, a separator, too many digits) or the type is not a whole number's: the
+// text's LIKE decides alone there.
+QString FaixasDoPrefixoLocalizar(const QString& col, int tipo, const QString& digitos, QVariantList& valores)
+{
+    qint64 maximo = 0;
+    switch (tipo) {
+    case TipoAdo::adSmallInt: maximo = 32767; break;
+    case TipoAdo::adInteger: maximo = 2147483647; break;
+    case TipoAdo::adBigInt: maximo = std::numeric_limits<qint64>::max(); break;
+    default: return QString();
+    }
+    static const QRegularExpression inteiro(QStringLiteral("^(0|[1-9][0-9]{0,17})$"));
+    if (!inteiro.match(digitos).hasMatch())
+        return QString();
+    qint64 de = digitos.toLongLong(), ate = de;
+    QStringList faixas{col + QStringLiteral(" = CAST(? AS bigint)")};
+    valores << de;
+    while (de != 0 && de <= maximo / 10) {
+        de *= 10;
+        ate = ate > (maximo - 9) / 10 ? maximo : ate * 10 + 9;
+        faixas << QStringLiteral("%1 BETWEEN CAST(? AS bigint) AND CAST(? AS bigint)").arg(col);
+        valores << de << ate;
+    }
+    return QLatin1Char('(') + faixas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 } // namespace
@@ -409,6 +453,13 @@ QString FrmLocalizar::MontaCondicaoPalavra(QVariantList& valores)
         } else {
             r = QStringLiteral("CAST(%1 AS %2) LIKE ?").arg(col, pg ? QStringLiteral("text") : QStringLiteral("TEXT"));
             valores << (cond == 6 ? QString(kw + QLatin1Char('%')) : QString(QLatin1Char('%') + kw + QLatin1Char('%')));
+            // "begins with" on a whole number: the text's LIKE over the ranges of the numbers it can
+            // be, so the server reads those rows, not every row's text
+            if (cond == 6 && pg) {
+                const QString faixas = FaixasDoPrefixoLocalizar(col, campo.Type, kw, valores);
+                if (!faixas.isEmpty())
+                    r = QLatin1Char('(') + r + QStringLiteral(" AND ") + faixas + QLatin1Char(')');
+            }
         }
     } else if (ModeloPaginado::TipoData(campo.Type)) {
         // day first, as the date boxes read it (a time of day too)
@@ -432,7 +483,7 @@ QString FrmLocalizar::MontaCondicaoPalavra(QVariantList& valores)
             r = c + QLatin1Char(' ') + ops.at(cond) + QStringLiteral(" ?");
             valores << kw;
         } else if (cond == 6) {
-            r = c + QStringLiteral(" LIKE ?");
+            r = ComecaComLocalizar(col, pg, false);
             valores << QString(kw + QLatin1Char('%'));
         } else if (cond == 7) {
             r = c + QStringLiteral(" LIKE ?");
@@ -788,7 +839,7 @@ void FrmLocalizar::FiltraColuna(int acao)
         f.condicao = QStringLiteral("(%1 IS NULL OR %2 <> ?)").arg(col, t), f.valores << v1;
         break;
     case AcaoMenu::TxtComeca:
-        f.condicao = como, f.valores << QString(LiteralLikeLocalizar(v1) + QLatin1Char('%'));
+        f.condicao = ComecaComLocalizar(col, pg, true), f.valores << QString(LiteralLikeLocalizar(v1) + QLatin1Char('%'));
         break;
     case AcaoMenu::TxtNaoComeca:
         f.condicao = naoComo, f.valores << QString(LiteralLikeLocalizar(v1) + QLatin1Char('%'));

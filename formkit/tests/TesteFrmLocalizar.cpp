@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
+
 using testkit::TelaTeste;
 
 // The search dialog driven through the lookup as the user opens it (F7), acting inside its loop.
@@ -406,4 +408,143 @@ TEST_F(FrmLocalizarTeste, RotulosComoOSqlEscreve)
             campos << campo.itemText(i);
         EXPECT_EQ(campos, rotulos);
     });
+}
+
+// "Begins with" is written so an index on the lowered text serves it; it must keep the rows the
+// case-insensitive LIKE gave: capitals and accented capitals folded by the server's rules, accents
+// themselves kept, the keyword's own % and _ still wildcards, the column menu's typed value taken
+// literally. For each typed text, on a text, a varchar and a char column, the rows of the old
+// predicate.
+class ComecaComComoCitext : public MenusDaLista {
+protected:
+    void SetUp() override
+    {
+        MenusDaLista::SetUp();
+        Sql("DROP TABLE IF EXISTS tb_nome");
+        Sql("CREATE TABLE tb_nome (codigo integer PRIMARY KEY, descricao citext, apelido varchar(40), sigla char(12))");
+        const char* const nomes[] = {
+            "Ação", "AÇÃO INOX", "acao", "ÁGUA", "água", "Agua", "100% ALGODÃO", "100 ALGODAO", "A_B", "AXB",
+            "C:\\DIR", "C:DIR", "Straße", "STRASSE", "İSTANBUL", "istanbul", "ΟΔΟΣ", "οδοσ", "ΟΔΟΣΑ", "",
+            " ESPAÇO", "Ñandu", "ÑANDU", "ǅungla", "ǆUNGLA", "x%y", "xzy", "ab  ", nullptr,
+        };
+        QVariantList valores;
+        int codigo = 0;
+        for (const char* n : nomes) {
+            ++codigo;
+            const QVariant v = n ? QVariant(QString::fromUtf8(n)) : QVariant();
+            db->ExecutaInstrucao("INSERT INTO tb_nome VALUES (?, ?, ?, ?)", {codigo, v, v, v}).ValorOuLanca();
+        }
+        ctrl->Abre("Select codigo, descricao, apelido, sigla from tb_nome order by codigo", db.get(), "codigo",
+                   "descricao", "descricao");
+    }
+    // The rows the old predicate gave for a pattern.
+    QList<int> Antes(const QString& coluna, const QString& padrao, bool escape)
+    {
+        QList<int> r;
+        for (const auto& l : db->ConsultaLinhas("SELECT codigo FROM tb_nome WHERE CAST(" + coluna + " AS citext) LIKE ?"
+                                                    + (escape ? " ESCAPE '\\'" : "") + " ORDER BY codigo",
+                                                {padrao}))
+            r << l[0].toInt();
+        return r;
+    }
+    static QString Literal(QString v)
+    {
+        v.replace('\\', "\\\\");
+        v.replace('%', "\\%");
+        v.replace('_', "\\_");
+        return v;
+    }
+    static QList<int> Ordenados(QList<int> l)
+    {
+        std::sort(l.begin(), l.end());
+        return l;
+    }
+};
+
+TEST_F(ComecaComComoCitext, AsMesmasLinhasQueOLikeDoCitext)
+{
+    const char* const digitados[] = {
+        "ação", "AÇÃO", "acao", "ACAO", "Á", "á", "a", "A", "água", "AGUA", "100%", "100", "100_", "a_b", "A_",
+        "_", "c:\\", "C:\\D", "c:\\\\", "c:", "straße", "STRASSE", "STRAß", "strass", "İ", "i", "I", "ı", "ΟΔΟΣ",
+        "οδος", "οδοσ", "οδοσα", " ", " e", "ñ", "Ñ", "ǅ", "ǆ", "Ǆ", "x%y", "x_y", "ab ", "ab  ", "\\",
+    };
+    const QStringList colunas{"descricao", "apelido", "sigla"};
+    Localiza([&](TelaTeste& t, FrmLocalizar& f) {
+        t.Clica("ChkLimite"); // every row
+        for (int c = 0; c < colunas.size(); ++c) {
+            const QString& coluna = colunas.at(c);
+            // the keyword: its % and _ are wildcards, as they were
+            t.Controle<QComboBox>("DbCampo").setCurrentIndex(c + 1);
+            t.Controle<QComboBox>("DbCondicao").setCurrentIndex(6); // "Começando com"
+            for (const char* d : digitados) {
+                const QString texto = QString::fromUtf8(d);
+                t.Digita("Text", texto);
+                EXPECT_EQ(Ordenados(Codigos(f)), Antes(coluna, texto + "%", false))
+                    << coluna.toStdString() << " \"" << d << "\"";
+            }
+            t.Digita("Text", "");
+            // the column menu: the typed value literally
+            for (const char* d : digitados) {
+                const QString texto = QString::fromUtf8(d);
+                if (texto.trimmed().isEmpty())
+                    continue; // an empty value box cancels the item
+                Escolhe(t, c + 1, "mnuTexto", "Começa com...", d);
+                EXPECT_EQ(Ordenados(Codigos(f)), Antes(coluna, Literal(texto) + "%", true))
+                    << coluna.toStdString() << " menu \"" << d << "\"";
+            }
+            Escolhe(t, c + 1, "mnuTexto", "É Igual a...", nullptr);
+        }
+    });
+    EXPECT_EQ(Antes("descricao", "%", false).size(), 28) << "every row but the null one";
+}
+
+// "Begins with" on a whole number reads the ranges of the numbers its text can be (51: 51,
+// 510–519, 5100–5199, ...) and keeps the rows of the text's LIKE: on a smallint, an integer and a
+// bigint column, the largest of each type, zero, negatives and nulls among them.
+class ComecaComNumero : public FrmLocalizarTeste {
+protected:
+    void SetUp() override
+    {
+        FrmLocalizarTeste::SetUp();
+        Sql("DROP TABLE IF EXISTS tb_numero");
+        Sql("CREATE TABLE tb_numero (codigo integer PRIMARY KEY, pequeno smallint, medio integer, grande bigint)");
+        Sql("INSERT INTO tb_numero SELECT row_number() OVER (), CASE WHEN abs(v) <= 32767 THEN v END,"
+            " CASE WHEN abs(v) <= 2147483647 THEN v END, v FROM unnest(ARRAY[0, 1, 5, 9, 10, 50, 51, 59, 510, 519,"
+            " 520, 5100, 5199, 5200, 32767, 32766, 3276, 51999, 519999999, 2147483647, 2147483646, 21474836470,"
+            " 9223372036854775807, 922337203685477580, -51, -5, -32768, 99999, 100000, NULL]::bigint[]) v");
+        ctrl->Abre("Select codigo, pequeno, medio, grande from tb_numero order by codigo", db.get(), "codigo",
+                   "codigo", "codigo");
+    }
+    QList<int> Antes(const QString& coluna, const QString& digitado)
+    {
+        QList<int> r;
+        for (const auto& l : db->ConsultaLinhas(
+                 "SELECT codigo FROM tb_numero WHERE CAST(" + coluna + " AS text) LIKE ? ORDER BY codigo", {QString(digitado + "%")}))
+            r << l[0].toInt();
+        return r;
+    }
+};
+
+TEST_F(ComecaComNumero, AsMesmasLinhasQueOTextoDoNumero)
+{
+    const char* const digitados[] = {"51", "5", "0", "05", "1", "9", "10", "3276", "32767", "32768", "2147483647",
+                                     "21474836470", "214748364700", "9223372036854775807", "922337203685477580",
+                                     "92233720368547758070", "-5", "-51", "51,0", "519999999"};
+    const QStringList colunas{"pequeno", "medio", "grande"};
+    Localiza([&](TelaTeste& t, FrmLocalizar& f) {
+        t.Clica("ChkLimite");
+        t.Controle<QComboBox>("DbCondicao").setCurrentIndex(6); // "Começando com"
+        for (int c = 0; c < colunas.size(); ++c) {
+            t.Controle<QComboBox>("DbCampo").setCurrentIndex(c + 1);
+            for (const char* d : digitados) {
+                t.Digita("Text", d);
+                QList<int> codigos;
+                for (int i = 0; i < f.Rst()->rowCount(); ++i)
+                    codigos << f.Rst()->Valor(i, "codigo").toInt();
+                EXPECT_EQ(codigos, Antes(colunas.at(c), d)) << colunas.at(c).toStdString() << " \"" << d << "\"";
+                EXPECT_TRUE(t.Texto("LblAviso").isEmpty() || codigos.isEmpty()) << d;
+            }
+        }
+    });
+    EXPECT_EQ(Antes("grande", "51").size(), 7) << "51, 510, 519, 5100, 5199, 51999, 519999999";
 }

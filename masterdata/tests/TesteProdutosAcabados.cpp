@@ -486,4 +486,43 @@ TEST_F(ProdutosAcabados, OperacoesDoGrupoEmOrdem)
               (QStringList{"2 REB REBARBACAO", "3 INJ2 INJETORA 2", "4 INJ1 INJETORA 1", "5 REB REBARBACAO"}));
 }
 
+// The register walks the finished products by description and drawing, past the raw materials
+// whose descriptions sort first; the first and the last record are read through the own
+// catalogue's partial index on the finished products (entry 41), which only serves while its
+// condition is the register's filter.
+TEST_F(ProdutosAcabados, PrimeiroEUltimoPelaDescricaoSemAsMateriasPrimas)
+{
+    Sql("INSERT INTO CadPro (Codigo, Descricao, Ref, TipoProduto) VALUES ('M1', 'AAA CHAPA', 'M-1', 1), "
+        "('M2', 'ABA', NULL, 1), ('P3', 'bucha', 'D-2', 3), ('P4', 'BUCHA', 'd-1', 11), ('P5', 'BUCHA', NULL, 3), "
+        "('P6', 'VÁLVULA', 'D-9', 11), ('M7', 'ZZZ', 'M-7', 1), ('P8', 'BUCHA', 'D-2', 11)");
+    auto tela = Abre("FrmCadProAca");
+    auto& cad = tela.Form<FormularioCadastro>().Cadastro();
+    EXPECT_EQ(cad.Codigo(), "P4");
+    QStringList ordem{cad.Codigo()};
+    for (int i = 0; i < 5; ++i) {
+        cad.Form_KeyDown(Qt::Key_PageDown, Qt::NoModifier);
+        ordem << cad.Codigo();
+    }
+    EXPECT_EQ(ordem, (QStringList{"P4", "P3", "P8", "P5", "P6", "P6"})) << "ties by the code, nulls last";
+    cad.Form_KeyDown(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(cad.Codigo(), "P4");
+    cad.Form_KeyDown(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(cad.Codigo(), "P6");
+    cad.Form_KeyDown(Qt::Key_PageUp, Qt::NoModifier);
+    EXPECT_EQ(cad.Codigo(), "P5");
+    // The engine's first and last reads, with the server kept off a scan of the table.
+    Sql("ANALYZE CadPro");
+    for (const char* ordemSql : {"Descricao,ref,Codigo", "Descricao desc,ref desc,Codigo desc"}) {
+        GuardaTransacao t(*db);
+        Sql("SET LOCAL enable_seqscan = off");
+        QStringList plano;
+        for (const auto& l : db->ConsultaLinhas(QString("EXPLAIN SELECT Codigo FROM CadPro WHERE TipoProduto in(3,11) "
+                                                        "ORDER BY %1 LIMIT 1")
+                                                    .arg(ordemSql)))
+            plano << l[0].toString();
+        EXPECT_TRUE(plano.join('\n').contains("ix_cadpro_e41", Qt::CaseInsensitive)) << plano.join('\n').toStdString();
+        EXPECT_FALSE(plano.join('\n').contains("Sort")) << plano.join('\n').toStdString();
+    }
+}
+
 } // namespace
