@@ -55,15 +55,15 @@ protected:
                      "(SELECT Ultimo FROM tb_CatalogoProprio) END")
             .toInt();
     }
-    // Indexes (not primary keys) of the table on exactly these key columns; an expression index
-    // by its name, on its table, over the lowered expression.
+    // Indexes (not primary keys) of the table on exactly these key columns; an expression or
+    // partial index by its name, on its table, over the expression or under its condition.
     int Indices(const PassoProprio& p)
     {
         if (p.Expressao)
             return Valor("SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relname = "
                          + db->LiteralTexto(p.NomeIndiceExpressao().toLower()) + " AND i.indrelid = to_regclass("
                          + db->LiteralTexto(p.Tabela) + ") AND i.indisunique = " + (p.Unico ? "true" : "false")
-                         + " AND i.indexprs IS NOT NULL")
+                         + (p.Include.startsWith("WHERE") ? " AND i.indpred IS NOT NULL" : " AND i.indexprs IS NOT NULL"))
                 .toInt();
         QStringList colunas;
         for (const QString& c : p.Colunas.split(','))
