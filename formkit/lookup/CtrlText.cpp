@@ -408,8 +408,12 @@ void CtrlText::AvisaCodigo()
 
 void CtrlText::DefineTextoCaixa(QLineEdit* caixa, const QString& texto)
 {
-    if (caixa->text() != texto)
-        caixa->setText(texto);
+    if (caixa->text() == texto)
+        return;
+    caixa->setText(texto);
+    // A value shown, not typed, reads from its start (the cursor at its end shows only its tail).
+    if (!caixa->hasFocus())
+        caixa->setCursorPosition(0);
 }
 
 void CtrlText::Mostra()

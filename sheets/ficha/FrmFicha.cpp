@@ -270,7 +270,8 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
     f12->setObjectName(QStringLiteral("LblObsCliente"));
     Espaco(QStringLiteral("FmCli"))->addWidget(f12);
 
-    // The drawing's picture beside the sale prices.
+    // The drawing's picture under the sale prices (beside them the cost row would not fit the
+    // editor's designed width).
     QGroupBox* precos = Moldura(QStringLiteral("FmPrecos"));
     m_picIcone = new QLabel(precos);
     m_picIcone->setObjectName(QStringLiteral("PicIcone"));
@@ -279,7 +280,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
     m_picIcone->setAlignment(Qt::AlignCenter);
     m_picIcone->setFrameShape(QFrame::Box);
     m_picIcone->installEventFilter(this);
-    Espaco(QStringLiteral("FmPrecos"), cadastro::Lugar::AoLado)->addWidget(m_picIcone, 0, Qt::AlignRight | Qt::AlignVCenter);
+    Espaco(QStringLiteral("FmPrecos"))->addWidget(m_picIcone, 0, Qt::AlignHCenter);
 
     // The actions on the sheet shown; the CAM pair only where a CAM program is configured.
     connect(Botao(QStringLiteral("CmdPrint")), &QPushButton::clicked, this, [this] { CmdPrint_Click(); });

@@ -62,7 +62,7 @@ void FrmOrcPlastico::MontaVinculos()
     adicionais->setObjectName(QStringLiteral("TabAdicionais"));
     m_tabInferior->addTab(adicionais, QStringLiteral("Adicionais"));
     m_tabInferior->setTabVisible(2, false);
-    m_tabInferior->setMinimumWidth(PixelsDeTwips(3000));
+    m_tabInferior->setMinimumWidth(PixelsDeTwips(2850)); // with the line pages, inside the main window
     // Beside the line pages, so the form fits its window without scrolling.
     if (auto* corpo = qobject_cast<QBoxLayout*>(Abas()->parentWidget()->layout())) {
         const int lugar = corpo->indexOf(Abas());

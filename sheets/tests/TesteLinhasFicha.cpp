@@ -254,6 +254,11 @@ TEST_F(LinhasFichaTeste, AbreNaJanelaPrincipalNoTamanhoDesenhado)
     EXPECT_GE(form->width(), std::min(PixelsDeTwips(13965), sala.width() - 20)) << form->width();
     EXPECT_GE(form->height(), std::min(PixelsDeTwips(9540), sala.height() - 40)) << form->height();
     EXPECT_LE(form->window()->width(), principal.width());
+    // At that size the editor scrolls down only: none of its width is out of sight (the cost row
+    // with the prices and the drawing's picture beside it was wider than the window).
+    auto* rolagem = form->findChild<QScrollArea*>();
+    ASSERT_NE(rolagem, nullptr);
+    EXPECT_LE(rolagem->widget()->minimumSizeHint().width(), rolagem->viewport()->width());
     principal.AreaFormularios()->closeAllSubWindows();
     QApplication::processEvents();
 }

@@ -6,6 +6,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/dados/Parametros.h"
+#include "core/telas/RegistroCore.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -338,6 +340,31 @@ TEST_F(Plastico, DicasETotaisDeUmaFichaNova)
     EXPECT_EQ(t.Texto("LblVlrKgMP"), "0,00");
     EXPECT_EQ(cor(), azul);
     t.Mensagens();
+}
+
+// Opened from the main window at its first size, the sheet scrolls down only: none of its width
+// is out of sight (the line pages and the linked lists beside them were wider than the window).
+TEST_F(Plastico, CabeNaLarguraDaJanelaPrincipal)
+{
+    Ficha(42);
+    RegistraCore(ctx->ctx);
+    for (auto registra : {RegistraFormkit, RegistraMasterdata, RegistraSheets})
+        registra(ctx->ctx);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+    principal.resize(1024, 720);
+    principal.show();
+    QApplication::processEvents();
+    QWidget* form = principal.MostraFormulario("FrmOrcPlastico");
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    auto* rolagem = form->findChild<QScrollArea*>();
+    ASSERT_NE(rolagem, nullptr);
+    EXPECT_LE(rolagem->widget()->minimumSizeHint().width(), rolagem->viewport()->width());
+    EXPECT_LE(form->window()->width(), principal.width());
+    principal.AreaFormularios()->closeAllSubWindows();
+    QApplication::processEvents();
 }
 
 TEST_F(Plastico, FichaDeSacoNaTela)
