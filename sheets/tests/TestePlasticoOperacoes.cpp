@@ -11,6 +11,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -57,6 +59,27 @@ protected:
         return -1;
     }
 };
+
+// The narrow number columns (PL, NPL, NOP, NOH, TP) keep room for their heading and the values
+// shown: a preparation of "125,5" minutes or a value in thousands is not cut to "…".
+TEST_F(PlasticoOperacoes, ColunasCabemOsValores)
+{
+    Sql("INSERT INTO caditemorc (nrorc, tipo, par1, par2, par3, par4, par5, par6, par7, par8, par10) VALUES"
+        " (9, 'PT', 'EXT', 125.5, 0.25, 12, 1500, 10.04, 123456789.5, 90, 1)");
+    auto t = Abre();
+    F(t).Abas()->setCurrentIndex(0);
+    auto& grade = t.Controle<QTableView>("DBGrid1");
+    const QAbstractItemModel& m = *grade.model();
+    ASSERT_EQ(m.rowCount(), 1);
+    const QFontMetrics metricas(grade.font());
+    for (const char* titulo : {"PL", "NPL", "NOP", "NOH", "TP", "Valor"}) {
+        const int c = Coluna(t, QLatin1String(titulo));
+        ASSERT_GE(c, 0) << titulo;
+        const QString texto = m.index(0, c).data().toString();
+        EXPECT_GT(grade.columnWidth(c), metricas.horizontalAdvance(texto)) << titulo << " " << texto.toStdString();
+        EXPECT_GE(grade.columnWidth(c), grade.horizontalHeader()->sectionSizeHint(c)) << titulo;
+    }
+}
 
 TEST_F(PlasticoOperacoes, TempoEValorNosDoisModos)
 {
