@@ -390,6 +390,57 @@ bool BlocoLinhas::Le(const QVariant& manter, bool mantem)
     return mudou;
 }
 
+// ---------------------------------------------------------------- rows given by code
+
+void BlocoLinhas::DefineColunas(std::vector<ColunaLinhas> colunas)
+{
+    m_recarregando = true;
+    m_def.colunas = colunas;
+    m_modelo->DefineColunas(std::move(colunas));
+    ConfiguraColunas();
+    m_recarregando = false;
+}
+
+void BlocoLinhas::InsereLinha(int linha, const QVector<QVariant>& valores)
+{
+    m_recarregando = true;
+    m_modelo->InsereLinha(linha, valores);
+    m_recarregando = false;
+    if (m_contagem)
+        m_contagem->setText(m_def.rotuloContagem.arg(m_modelo->LinhasLidas()));
+}
+
+void BlocoLinhas::RemoveLinha(int linha)
+{
+    m_recarregando = true;
+    m_modelo->RemoveLinha(linha);
+    m_recarregando = false;
+    if (m_contagem)
+        m_contagem->setText(m_def.rotuloContagem.arg(m_modelo->LinhasLidas()));
+}
+
+void BlocoLinhas::LimpaLinhas()
+{
+    m_recarregando = true;
+    m_modelo->LimpaLinhas();
+    m_recarregando = false;
+    if (m_contagem)
+        m_contagem->setText(m_def.rotuloContagem.arg(0));
+}
+
+void BlocoLinhas::PoeNaLinhaPeloCodigo(int linha)
+{
+    m_recarregando = true;
+    if (linha < 0) {
+        m_grade->selectionModel()->clear();
+    } else {
+        PoeNaLinha(linha);
+        m_grade->selectionModel()->select(m_grade->currentIndex(),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_recarregando = false;
+}
+
 void BlocoLinhas::OcultaColuna(const QString& alias, bool oculta)
 {
     const int i = m_modelo->Indice(alias);

@@ -58,6 +58,16 @@ public:
     // A column shown or hidden at run time (a setting of the installation), over the table's own.
     void OcultaColuna(const QString& alias, bool oculta);
 
+    // A list the scripts fill (listaDosScripts): its columns, and rows put in, changed or taken
+    // out in memory, by code: the row hook is not asked (a current row removed is no move of the
+    // user's), nothing is written.
+    void DefineColunas(std::vector<cadastro::ColunaLinhas> colunas);
+    void InsereLinha(int linha, const QVector<QVariant>& valores);
+    void RemoveLinha(int linha);
+    void LimpaLinhas();
+    // The current row set by code (-1: none, and nothing selected), the row hook not asked.
+    void PoeNaLinhaPeloCodigo(int linha);
+
     QTableView* Grade() const { return m_grade; }
     ModeloBlocoLinhas* Modelo() const { return m_modelo; }
     RodapeGrade* Rodape() const { return m_rodape; }
@@ -117,8 +127,8 @@ private:
     ContextoSistema& m_ctx;
     DBFunc& m_db;
     // Its own copy: the grid may still ask for headings while the form that declared it is being
-    // destroyed.
-    const cadastro::Linhas m_def;
+    // destroyed. Only a list the scripts fill changes its columns.
+    cadastro::Linhas m_def;
     cadastro::GanchosLinhas* m_ganchos = nullptr;
     QPointer<QWidget> m_form;
     cadastro::GanchosLinhas* Ganchos() const;

@@ -149,6 +149,9 @@ struct Linhas {
     bool painelAntes = false; // the row editor's panel at the grid's left
     // The model of the rows: a form's own kind of the kit's (its list's readers); empty: the kit's.
     std::function<ModeloBlocoLinhas*(const Linhas& def, QObject* pai)> modelo = {};
+    // The rows and columns are the form's user scripts', as an old list view's (ColumnHeaders,
+    // ListItems: formkit/script/FonteBlocoVB.h): no query, nothing typed or written by the block.
+    bool listaDosScripts = false;
 };
 
 // A typed cell on its way to the table.

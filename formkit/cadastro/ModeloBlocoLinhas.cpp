@@ -57,13 +57,95 @@ void ModeloBlocoLinhas::TrocaRecordset(RecordsetPtr rs, bool mostraDeNovo)
     const int depois = rs ? int(rs->Linhas().size()) : 0;
     m_rs = rs.get();
     GuardaRecordset(std::move(rs));
+    Indexa();
+    if (mostraDeNovo)
+        m_mostradas = std::min(depois, m_def.pagina > 0 ? m_def.pagina : depois);
+}
+
+void ModeloBlocoLinhas::Indexa()
+{
     m_decimais.clear();
     m_indices.clear();
     for (const cadastro::ColunaLinhas& c : m_def.colunas)
         m_indices.push_back(m_rs ? m_rs->IndiceCampo(c.alias) : -1);
     m_chave = m_rs ? m_rs->IndiceCampo(m_def.chave) : -1;
-    if (mostraDeNovo)
-        m_mostradas = std::min(depois, m_def.pagina > 0 ? m_def.pagina : depois);
+}
+
+void ModeloBlocoLinhas::TrocaLinhas(QVector<QVector<QVariant>> linhas)
+{
+    QVector<Recordset::Campo> campos;
+    if (m_rs)
+        campos = m_rs->Campos();
+    else
+        for (const cadastro::ColunaLinhas& c : m_def.colunas)
+            campos.push_back({c.alias, 202});
+    TrocaRecordset(std::make_shared<Recordset>(std::move(campos), std::move(linhas)), false);
+}
+
+void ModeloBlocoLinhas::DefineColunas(std::vector<cadastro::ColunaLinhas> colunas)
+{
+    beginResetModel();
+    QVector<QVector<QVariant>> linhas(LinhasLidas());
+    for (int l = 0; l < linhas.size(); ++l)
+        for (const cadastro::ColunaLinhas& c : colunas)
+            linhas[l].push_back(Valor(l, c.alias));
+    m_def.colunas = std::move(colunas);
+    m_porAlias.clear();
+    for (size_t i = 0; i < m_def.colunas.size(); ++i)
+        m_porAlias.insert(m_def.colunas[i].alias, int(i));
+    // The fields are the columns now.
+    m_rs = nullptr;
+    TrocaLinhas(std::move(linhas));
+    m_mostradas = std::min(LinhasLidas(), m_def.pagina > 0 ? m_def.pagina : LinhasLidas());
+    endResetModel();
+}
+
+void ModeloBlocoLinhas::InsereLinha(int linha, QVector<QVariant> valores)
+{
+    QVector<QVector<QVariant>> linhas = m_rs ? m_rs->Linhas() : QVector<QVector<QVariant>>();
+    linha = std::clamp(linha, 0, int(linhas.size()));
+    // The values go to the fields of their columns.
+    QVector<QVariant> nova(m_rs ? m_rs->FieldCount() : int(m_def.colunas.size()));
+    for (int c = 0; c < valores.size() && c < int(m_def.colunas.size()); ++c) {
+        const int campo = m_rs ? m_indices[size_t(c)] : c;
+        if (campo >= 0)
+            nova[campo] = valores[c];
+    }
+    // A row past the ones shown waits for the grid's scrolling, like the rows read.
+    const bool mostra = linha < m_mostradas || m_mostradas == int(linhas.size());
+    if (mostra)
+        beginInsertRows(QModelIndex(), linha, linha);
+    linhas.insert(linha, std::move(nova));
+    TrocaLinhas(std::move(linhas));
+    if (mostra) {
+        ++m_mostradas;
+        endInsertRows();
+    }
+}
+
+void ModeloBlocoLinhas::RemoveLinha(int linha)
+{
+    if (linha < 0 || linha >= LinhasLidas())
+        return;
+    QVector<QVector<QVariant>> linhas = m_rs->Linhas();
+    const bool mostrada = linha < m_mostradas;
+    if (mostrada)
+        beginRemoveRows(QModelIndex(), linha, linha);
+    linhas.removeAt(linha);
+    TrocaLinhas(std::move(linhas));
+    if (mostrada) {
+        --m_mostradas;
+        endRemoveRows();
+    }
+}
+
+void ModeloBlocoLinhas::LimpaLinhas()
+{
+    beginResetModel();
+    m_rs = nullptr;
+    TrocaLinhas({});
+    m_mostradas = 0;
+    endResetModel();
 }
 
 int ModeloBlocoLinhas::CampoDaColuna(int coluna) const

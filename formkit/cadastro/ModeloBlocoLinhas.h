@@ -40,6 +40,13 @@ public:
     QVariant Chave(int linha) const;
     // Changes a read value in memory (a cell staged for the master's save).
     void DefineValor(int linha, const QString& alias, const QVariant& valor);
+    // Rows kept in memory only (a list the scripts fill): the column table replaced (each row keeps
+    // the values of the aliases it still has), a row put in at a place (its values in the columns'
+    // order) or taken out. The views keep their selection and current row.
+    void DefineColunas(std::vector<cadastro::ColunaLinhas> colunas);
+    void InsereLinha(int linha, QVector<QVariant> valores);
+    void RemoveLinha(int linha);
+    void LimpaLinhas();
     bool Editavel(int linha, int coluna) const;
 
     // The footer: the text of each total's column (caption, line break, value).
@@ -73,11 +80,14 @@ protected:
 
 private:
     QVariant Bruto(int linha, int coluna) const;
+    void Indexa();
+    // The rows now held, in place of the ones read (a list the scripts fill).
+    void TrocaLinhas(QVector<QVector<QVariant>> linhas);
     QVariant Cor(int linha, int coluna, bool fundo) const;
 
     // Its own copy: the grid may still ask for headings while the form that declared it is being
-    // destroyed.
-    const cadastro::Linhas m_def;
+    // destroyed. Only a list the scripts fill changes its columns.
+    cadastro::Linhas m_def;
     Recordset* m_rs = nullptr; // the rows kept by the base (read per cell without a copy of its pointer)
     std::vector<int> m_indices; // recordset field of each column
     QHash<QString, int> m_porAlias;

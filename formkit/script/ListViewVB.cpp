@@ -3,8 +3,10 @@
 #include "core/base/Twips.h"
 #include "core/base/vbscript/ErroVB.h"
 #include "core/base/vbscript/InterpretadorVB.h"
+#include "formkit/script/FonteBlocoVB.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace {
@@ -15,9 +17,9 @@ constexpr long kElementoNaoEncontrado = 35601;
 constexpr long kChaveNaoUnica = 35602;
 constexpr long kValorInvalido = 380;
 
-constexpr int kPapelChave = Qt::UserRole + 40;
-constexpr int kPapelId = Qt::UserRole + 41;
-constexpr int kPapelTag = Qt::UserRole + 42;
+constexpr int kPapelChaveLista = Qt::UserRole + 40;
+constexpr int kPapelIdLista = Qt::UserRole + 41;
+constexpr int kPapelTagLista = Qt::UserRole + 42;
 // The header keeps how many columns the script defined: Qt keeps at least one.
 constexpr char kPropColunas[] = "vkColunasLista";
 constexpr char kPropProximoId[] = "vkProximoItemLista";
@@ -39,6 +41,12 @@ ErroVB Erro(long numero)
     }
 }
 
+ErroVB SemMembro(const QString& nome)
+{
+    return ErroVB(ErroVB::MembroInexistente,
+                  ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+}
+
 const ValorVB* Argumento(InterpretadorVB& vb, std::vector<ValorVB>& args, size_t i, ValorVB& guarda)
 {
     if (i >= args.size())
@@ -47,340 +55,326 @@ const ValorVB* Argumento(InterpretadorVB& vb, std::vector<ValorVB>& args, size_t
     return guarda.EhOmitido() ? nullptr : &guarda;
 }
 
-QTreeWidget* Viva(const QPointer<QTreeWidget>& lista)
+bool TemUm(const QString& nome, std::initializer_list<const char*> membros)
 {
-    if (!lista)
+    for (const char* m : membros)
+        if (Igual(nome, m))
+            return true;
+    return false;
+}
+
+// The list, alive.
+FonteListaVB& Viva(const std::shared_ptr<FonteListaVB>& f)
+{
+    if (!f->Controle())
         throw ErroVB(ErroVB::ObjetoNaoDefinido);
-    return lista.data();
+    return *f;
 }
 
-int Colunas(const QTreeWidget* t)
+int PorChave(const FonteListaVB& f, const QString& chave)
 {
-    const QVariant v = t->property(kPropColunas);
-    if (v.isValid())
-        return v.toInt();
-    return t->columnCount() == 1 && t->headerItem()->text(0).isEmpty() ? 0 : t->columnCount();
-}
-
-void DefineColunas(QTreeWidget* t, int n)
-{
-    t->setColumnCount(std::max(1, n));
-    t->setProperty(kPropColunas, n);
-}
-
-QTreeWidgetItem* PorChave(const QTreeWidget* t, const QString& chave)
-{
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = t->topLevelItem(i);
-        if (it->data(0, kPapelChave).toString().compare(chave, Qt::CaseInsensitive) == 0)
-            return it;
-    }
-    return nullptr;
+    for (int i = 0; i < f.Linhas(); ++i)
+        if (f.Chave(i).compare(chave, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 // A row by 1-based position (a number) or by key (a text).
-QTreeWidgetItem* Item(const QTreeWidget* t, const ValorVB& indice)
+int Item(const FonteListaVB& f, const ValorVB& indice)
 {
     if (indice.EhTexto()) {
-        if (QTreeWidgetItem* it = PorChave(t, indice.ParaTexto()))
-            return it;
+        const int i = PorChave(f, indice.ParaTexto());
+        if (i >= 0)
+            return i;
         throw Erro(kElementoNaoEncontrado);
     }
     const qint64 i = indice.ParaLong();
-    if (i < 1 || i > t->topLevelItemCount())
+    if (i < 1 || i > f.Linhas())
         throw Erro(kIndiceForaDosLimites);
-    return t->topLevelItem(static_cast<int>(i - 1));
+    return static_cast<int>(i - 1);
 }
 
-// One row. It holds the row's number besides its address: a row removed by the host or by
-// another script is "not defined", never a dangling pointer, even if a new row reuses the address.
+// One row. It holds the row's identity besides its place: a row removed by the host or by another
+// script is "not defined", never another row that took its place.
 class ItemListaVB : public ObjetoVB {
 public:
-    ItemListaVB(QTreeWidget* lista, QTreeWidgetItem* item)
-        : m_lista(lista), m_item(item), m_id(item->data(0, kPapelId).toLongLong())
+    ItemListaVB(std::shared_ptr<FonteListaVB> fonte, int linha)
+        : m_fonte(std::move(fonte)), m_linha(linha), m_id(m_fonte->Id(linha))
     {}
     QString NomeTipo() const override { return QStringLiteral("ListItem"); }
-    const void* Identidade() const override { return m_item; }
+    const void* Identidade() const override
+    {
+        // A row gone is no other row.
+        const int l = Onde();
+        return l >= 0 ? m_fonte->Identidade(l) : this;
+    }
 
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override
     {
-        QTreeWidgetItem* it = Vivo();
+        const int l = Vivo();
+        FonteListaVB& f = *m_fonte;
         if (nome.isEmpty() || Igual(nome, "text"))
-            return ValorVB::Texto(it->text(0));
+            return ValorVB::Texto(f.Texto(l, 0));
         if (Igual(nome, "key"))
-            return ValorVB::Texto(it->data(0, kPapelChave).toString());
+            return ValorVB::Texto(f.Chave(l));
         if (Igual(nome, "index"))
-            return ValorVB::Longo(m_lista->indexOfTopLevelItem(it) + 1);
+            return ValorVB::Longo(l + 1);
         if (Igual(nome, "subitems")) {
             if (args.size() != 1)
                 throw ErroVB(ErroVB::NumeroArgumentos);
-            return ValorVB::Texto(it->text(SubItem(vb, args[0])));
+            return ValorVB::Texto(f.Texto(l, SubItem(vb, args[0])));
         }
         if (Igual(nome, "selected"))
-            return ValorVB::Logico(it->isSelected());
+            return ValorVB::Logico(f.Selecionada(l));
         if (Igual(nome, "checked"))
-            return ValorVB::Logico(it->checkState(0) == Qt::Checked);
-        if (Igual(nome, "tag"))
-            return ValorVB::DeQVariant(it->data(0, kPapelTag).isValid() ? it->data(0, kPapelTag) : QVariant(QString()));
+            return ValorVB::Logico(f.Marcada(l));
+        if (Igual(nome, "tag")) {
+            const QVariant t = f.Tag(l);
+            return ValorVB::DeQVariant(t.isValid() ? t : QVariant(QString()));
+        }
         if (Igual(nome, "ensurevisible")) {
-            m_lista->scrollToItem(it);
+            f.Mostra(l);
             return ValorVB::Logico(true);
         }
-        throw ErroVB(ErroVB::MembroInexistente,
-                     ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+        throw SemMembro(nome);
     }
 
     void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor0) override
     {
-        QTreeWidgetItem* it = Vivo();
+        const int l = Vivo();
+        FonteListaVB& f = *m_fonte;
         const ValorVB valor = vb.Simples(valor0);
         if (Igual(nome, "subitems") && args.size() == 1) {
-            it->setText(SubItem(vb, args[0]), valor.TextoOuVazio());
+            f.DefineTexto(l, SubItem(vb, args[0]), valor.TextoOuVazio());
             return;
         }
         if (!args.empty())
             throw ErroVB(ErroVB::NumeroArgumentos);
         if (nome.isEmpty() || Igual(nome, "text")) {
-            it->setText(0, valor.TextoOuVazio());
+            f.DefineTexto(l, 0, valor.TextoOuVazio());
         } else if (Igual(nome, "key")) {
             const QString chave = valor.TextoOuVazio();
-            QTreeWidgetItem* outro = chave.isEmpty() ? nullptr : PorChave(m_lista, chave);
-            if (outro && outro != it)
+            const int outra = chave.isEmpty() ? -1 : PorChave(f, chave);
+            if (outra >= 0 && outra != l)
                 throw Erro(kChaveNaoUnica);
-            it->setData(0, kPapelChave, chave);
+            f.DefineChave(l, chave);
         } else if (Igual(nome, "selected")) {
-            it->setSelected(valor.ParaBool());
+            f.Seleciona(l, valor.ParaBool());
         } else if (Igual(nome, "checked")) {
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(0, valor.ParaBool() ? Qt::Checked : Qt::Unchecked);
+            f.Marca(l, valor.ParaBool());
         } else if (Igual(nome, "tag")) {
-            it->setData(0, kPapelTag, valor.ParaQVariant());
+            f.DefineTag(l, valor.ParaQVariant());
         } else {
-            throw ErroVB(ErroVB::MembroInexistente,
-                         ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome
-                             + QLatin1Char('\''));
+            throw SemMembro(nome);
         }
     }
 
-    // The row, alive, when it is one of that list's rows.
-    QTreeWidgetItem* LinhaDe(const QTreeWidget* t) const { return m_lista == t ? Vivo() : nullptr; }
+    // The row, alive, when it is one of that list's rows; -1 otherwise.
+    int LinhaDe(const FonteListaVB& f) const
+    {
+        return m_fonte->Controle() && m_fonte->Controle() == f.Controle() ? Vivo() : -1;
+    }
 
     bool TemMembro(const QString& nome) const override
     {
-        for (const char* m : {"text", "key", "index", "subitems", "selected", "checked", "tag", "ensurevisible"})
-            if (Igual(nome, m))
-                return true;
-        return false;
+        return TemUm(nome, {"text", "key", "index", "subitems", "selected", "checked", "tag", "ensurevisible"});
     }
 
 private:
-    QTreeWidgetItem* Vivo() const
+    // Where the row is now: where it was, unless rows were put in or taken out before it.
+    int Onde() const
     {
-        QTreeWidget* t = Viva(m_lista);
-        // indexOfTopLevelItem compares addresses only; the row is read once it is known to be there.
-        if (t->indexOfTopLevelItem(m_item) < 0 || m_item->data(0, kPapelId).toLongLong() != m_id)
+        const FonteListaVB& f = *m_fonte;
+        if (!f.Controle())
+            return -1;
+        if (m_linha < f.Linhas() && f.Id(m_linha) == m_id)
+            return m_linha;
+        for (int i = 0; i < f.Linhas(); ++i)
+            if (f.Id(i) == m_id)
+                return m_linha = i;
+        return -1;
+    }
+    int Vivo() const
+    {
+        const int l = Onde();
+        if (l < 0)
             throw ErroVB(ErroVB::ObjetoNaoDefinido);
-        return m_item;
+        return l;
     }
     // SubItems(n): n from 1 to the last column.
     int SubItem(InterpretadorVB& vb, const ValorVB& indice) const
     {
         const qint64 n = vb.Simples(indice).ParaLong();
-        if (n < 1 || n >= Colunas(m_lista))
+        if (n < 1 || n >= m_fonte->Colunas())
             throw Erro(kValorInvalido);
         return static_cast<int>(n);
     }
 
-    QPointer<QTreeWidget> m_lista;
-    QTreeWidgetItem* m_item;
+    std::shared_ptr<FonteListaVB> m_fonte;
+    mutable int m_linha;
     qint64 m_id;
 };
 
 class ItensListaVB : public ObjetoVB {
 public:
-    explicit ItensListaVB(QTreeWidget* lista) : m_lista(lista) {}
+    explicit ItensListaVB(std::shared_ptr<FonteListaVB> fonte) : m_fonte(std::move(fonte)) {}
     QString NomeTipo() const override { return QStringLiteral("ListItems"); }
     const void* Identidade() const override { return this; }
 
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override
     {
-        QTreeWidget* t = Viva(m_lista);
+        FonteListaVB& f = Viva(m_fonte);
         if (Igual(nome, "count"))
-            return ValorVB::Longo(t->topLevelItemCount());
+            return ValorVB::Longo(f.Linhas());
         if (Igual(nome, "clear")) {
-            t->clear();
+            f.Limpa();
             return ValorVB();
         }
         if (Igual(nome, "add"))
-            return Adiciona(vb, t, args);
+            return Adiciona(vb, args);
         if (nome.isEmpty() || Igual(nome, "item")) {
             if (args.size() != 1)
                 throw ErroVB(ErroVB::NumeroArgumentos);
-            return ValorVB::Objeto(std::make_shared<ItemListaVB>(t, Item(t, vb.Simples(args[0]))));
+            return ValorVB::Objeto(std::make_shared<ItemListaVB>(m_fonte, Item(f, vb.Simples(args[0]))));
         }
         if (Igual(nome, "remove")) {
             if (args.size() != 1)
                 throw ErroVB(ErroVB::NumeroArgumentos);
-            delete Item(t, vb.Simples(args[0]));
+            f.Remove(Item(f, vb.Simples(args[0])));
             return ValorVB();
         }
-        throw ErroVB(ErroVB::MembroInexistente,
-                     ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+        throw SemMembro(nome);
     }
 
-    bool TemMembro(const QString& nome) const override
-    {
-        for (const char* m : {"count", "clear", "add", "item", "remove"})
-            if (Igual(nome, m))
-                return true;
-        return false;
-    }
+    bool TemMembro(const QString& nome) const override { return TemUm(nome, {"count", "clear", "add", "item", "remove"}); }
 
     std::vector<ValorVB> Elementos(InterpretadorVB&) override
     {
-        QTreeWidget* t = Viva(m_lista);
+        const FonteListaVB& f = Viva(m_fonte);
         std::vector<ValorVB> r;
-        r.reserve(static_cast<size_t>(t->topLevelItemCount()));
-        for (int i = 0; i < t->topLevelItemCount(); ++i)
-            r.push_back(ValorVB::Objeto(std::make_shared<ItemListaVB>(t, t->topLevelItem(i))));
+        r.reserve(static_cast<size_t>(f.Linhas()));
+        for (int i = 0; i < f.Linhas(); ++i)
+            r.push_back(ValorVB::Objeto(std::make_shared<ItemListaVB>(m_fonte, i)));
         return r;
     }
 
 private:
     // Add([index], [key], [text], [icon], [smallIcon])
-    static ValorVB Adiciona(InterpretadorVB& vb, QTreeWidget* t, std::vector<ValorVB>& args)
+    ValorVB Adiciona(InterpretadorVB& vb, std::vector<ValorVB>& args)
     {
+        FonteListaVB& f = *m_fonte;
         if (args.size() > 5)
             throw ErroVB(ErroVB::NumeroArgumentos);
         ValorVB g0, g1, g2;
         const ValorVB* indice = Argumento(vb, args, 0, g0);
         const ValorVB* chave = Argumento(vb, args, 1, g1);
         const ValorVB* texto = Argumento(vb, args, 2, g2);
-        int posicao = t->topLevelItemCount();
+        int posicao = f.Linhas();
         if (indice) {
             const qint64 i = indice->ParaLong();
-            if (i < 1 || i > t->topLevelItemCount() + 1)
+            if (i < 1 || i > f.Linhas() + 1)
                 throw Erro(kIndiceForaDosLimites);
             posicao = static_cast<int>(i - 1);
         }
         const QString k = chave ? chave->TextoOuVazio() : QString();
-        if (!k.isEmpty() && PorChave(t, k))
+        if (!k.isEmpty() && PorChave(f, k) >= 0)
             throw Erro(kChaveNaoUnica);
-        const qint64 id = t->property(kPropProximoId).toLongLong() + 1;
-        t->setProperty(kPropProximoId, id);
-        auto* it = new QTreeWidgetItem;
-        it->setData(0, kPapelId, id);
-        it->setData(0, kPapelChave, k);
-        it->setText(0, texto ? texto->TextoOuVazio() : QString());
-        t->insertTopLevelItem(posicao, it);
-        return ValorVB::Objeto(std::make_shared<ItemListaVB>(t, it));
+        f.Insere(posicao, k, texto ? texto->TextoOuVazio() : QString());
+        return ValorVB::Objeto(std::make_shared<ItemListaVB>(m_fonte, posicao));
     }
 
-    QPointer<QTreeWidget> m_lista;
+    std::shared_ptr<FonteListaVB> m_fonte;
 };
 
 // One column header: Text, Width (twips), Index, Key.
 class ColunaListaVB : public ObjetoVB {
 public:
-    ColunaListaVB(QTreeWidget* lista, int coluna) : m_lista(lista), m_coluna(coluna) {}
+    ColunaListaVB(std::shared_ptr<FonteListaVB> fonte, int coluna) : m_fonte(std::move(fonte)), m_coluna(coluna) {}
     QString NomeTipo() const override { return QStringLiteral("ColumnHeader"); }
 
     ValorVB Chama(InterpretadorVB&, const QString& nome, std::vector<ValorVB>&) override
     {
-        QTreeWidget* t = Coluna();
+        const FonteListaVB& f = Coluna();
         if (nome.isEmpty() || Igual(nome, "text"))
-            return ValorVB::Texto(t->headerItem()->text(m_coluna));
+            return ValorVB::Texto(f.TextoColuna(m_coluna));
         if (Igual(nome, "width"))
-            return ValorVB::Longo(t->columnWidth(m_coluna) * kTwipsPorPixel);
+            return ValorVB::Longo(f.LarguraColuna(m_coluna) * kTwipsPorPixel);
         if (Igual(nome, "index"))
             return ValorVB::Longo(m_coluna + 1);
         if (Igual(nome, "key"))
-            return ValorVB::Texto(t->headerItem()->data(m_coluna, kPapelChave).toString());
-        throw ErroVB(ErroVB::MembroInexistente,
-                     ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+            return ValorVB::Texto(f.ChaveColuna(m_coluna));
+        throw SemMembro(nome);
     }
 
     void Atribui(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args, const ValorVB& valor) override
     {
-        QTreeWidget* t = Coluna();
+        FonteListaVB& f = Coluna();
         if (!args.empty())
             throw ErroVB(ErroVB::NumeroArgumentos);
         const ValorVB v = vb.Simples(valor);
         if (nome.isEmpty() || Igual(nome, "text"))
-            t->headerItem()->setText(m_coluna, v.TextoOuVazio());
+            f.DefineTextoColuna(m_coluna, v.TextoOuVazio());
         else if (Igual(nome, "width"))
-            t->setColumnWidth(m_coluna, PixelsDeTwips(v.ParaDouble()));
+            f.DefineLarguraColuna(m_coluna, PixelsDeTwips(v.ParaDouble()));
         else
-            throw ErroVB(ErroVB::MembroInexistente,
-                         ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome
-                             + QLatin1Char('\''));
+            throw SemMembro(nome);
     }
 
 private:
-    QTreeWidget* Coluna() const
+    FonteListaVB& Coluna() const
     {
-        QTreeWidget* t = Viva(m_lista);
-        if (m_coluna >= Colunas(t))
+        FonteListaVB& f = Viva(m_fonte);
+        if (m_coluna >= f.Colunas())
             throw ErroVB(ErroVB::ObjetoNaoDefinido);
-        return t;
+        return f;
     }
 
-    QPointer<QTreeWidget> m_lista;
+    std::shared_ptr<FonteListaVB> m_fonte;
     int m_coluna;
 };
 
 class ColunasListaVB : public ObjetoVB {
 public:
-    explicit ColunasListaVB(QTreeWidget* lista) : m_lista(lista) {}
+    explicit ColunasListaVB(std::shared_ptr<FonteListaVB> fonte) : m_fonte(std::move(fonte)) {}
     QString NomeTipo() const override { return QStringLiteral("ColumnHeaders"); }
 
     ValorVB Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args) override
     {
-        QTreeWidget* t = Viva(m_lista);
+        FonteListaVB& f = Viva(m_fonte);
         if (Igual(nome, "count"))
-            return ValorVB::Longo(Colunas(t));
+            return ValorVB::Longo(f.Colunas());
         if (Igual(nome, "clear")) {
-            t->headerItem()->setText(0, QString());
-            t->headerItem()->setData(0, kPapelChave, QVariant());
-            DefineColunas(t, 0);
+            f.LimpaColunas();
             return ValorVB();
         }
         if (Igual(nome, "add"))
-            return Adiciona(vb, t, args);
+            return Adiciona(vb, args);
         if (nome.isEmpty() || Igual(nome, "item")) {
             if (args.size() != 1)
                 throw ErroVB(ErroVB::NumeroArgumentos);
-            return ValorVB::Objeto(std::make_shared<ColunaListaVB>(t, Coluna(t, vb.Simples(args[0]))));
+            return ValorVB::Objeto(std::make_shared<ColunaListaVB>(m_fonte, Coluna(f, vb.Simples(args[0]))));
         }
-        throw ErroVB(ErroVB::MembroInexistente,
-                     ErroVB::Descricao(ErroVB::MembroInexistente) + QStringLiteral(": '") + nome + QLatin1Char('\''));
+        throw SemMembro(nome);
     }
 
-    bool TemMembro(const QString& nome) const override
-    {
-        for (const char* m : {"count", "clear", "add", "item"})
-            if (Igual(nome, m))
-                return true;
-        return false;
-    }
+    bool TemMembro(const QString& nome) const override { return TemUm(nome, {"count", "clear", "add", "item"}); }
 
     std::vector<ValorVB> Elementos(InterpretadorVB&) override
     {
-        QTreeWidget* t = Viva(m_lista);
+        const FonteListaVB& f = Viva(m_fonte);
         std::vector<ValorVB> r;
-        for (int c = 0; c < Colunas(t); ++c)
-            r.push_back(ValorVB::Objeto(std::make_shared<ColunaListaVB>(t, c)));
+        for (int c = 0; c < f.Colunas(); ++c)
+            r.push_back(ValorVB::Objeto(std::make_shared<ColunaListaVB>(m_fonte, c)));
         return r;
     }
 
 private:
-    static int Coluna(const QTreeWidget* t, const ValorVB& indice)
+    static int Coluna(const FonteListaVB& f, const ValorVB& indice)
     {
-        const int n = Colunas(t);
+        const int n = f.Colunas();
         if (indice.EhTexto()) {
             for (int c = 0; c < n; ++c)
-                if (t->headerItem()->data(c, kPapelChave).toString().compare(indice.ParaTexto(), Qt::CaseInsensitive)
-                    == 0)
+                if (f.ChaveColuna(c).compare(indice.ParaTexto(), Qt::CaseInsensitive) == 0)
                     return c;
             throw Erro(kElementoNaoEncontrado);
         }
@@ -392,8 +386,9 @@ private:
 
     // Add([index], [key], [text], [width], [alignment]); the new header goes at index, the ones
     // after it move right.
-    static ValorVB Adiciona(InterpretadorVB& vb, QTreeWidget* t, std::vector<ValorVB>& args)
+    ValorVB Adiciona(InterpretadorVB& vb, std::vector<ValorVB>& args)
     {
+        FonteListaVB& f = *m_fonte;
         if (args.size() > 6)
             throw ErroVB(ErroVB::NumeroArgumentos);
         ValorVB g0, g1, g2, g3, g4;
@@ -402,7 +397,7 @@ private:
         const ValorVB* texto = Argumento(vb, args, 2, g2);
         const ValorVB* largura = Argumento(vb, args, 3, g3);
         const ValorVB* alinhamento = Argumento(vb, args, 4, g4);
-        const int n = Colunas(t);
+        const int n = f.Colunas();
         int posicao = n;
         if (indice) {
             const qint64 i = indice->ParaLong();
@@ -413,25 +408,122 @@ private:
         const QString k = chave ? chave->TextoOuVazio() : QString();
         if (!k.isEmpty())
             for (int c = 0; c < n; ++c)
-                if (t->headerItem()->data(c, kPapelChave).toString().compare(k, Qt::CaseInsensitive) == 0)
+                if (f.ChaveColuna(c).compare(k, Qt::CaseInsensitive) == 0)
                     throw Erro(kChaveNaoUnica);
-        DefineColunas(t, n + 1);
-        QTreeWidgetItem* cab = t->headerItem();
+        const int alinha = alinhamento ? static_cast<int>(alinhamento->ParaLong()) : 0;
+        f.InsereColuna(posicao, texto ? texto->TextoOuVazio() : QString(), k,
+                       alinha == 1       ? Qt::AlignRight | Qt::AlignVCenter
+                           : alinha == 2 ? Qt::AlignCenter
+                                         : Qt::AlignLeft | Qt::AlignVCenter,
+                       PixelsDeTwips(largura ? largura->ParaDouble() : kLarguraPadraoTwips));
+        return ValorVB::Objeto(std::make_shared<ColunaListaVB>(m_fonte, posicao));
+    }
+
+    std::shared_ptr<FonteListaVB> m_fonte;
+};
+
+// The rows of a QTreeWidget: its top-level items, the key, identity and tag in roles of column 0.
+class FonteArvoreVB : public FonteListaVB {
+public:
+    explicit FonteArvoreVB(QTreeWidget* lista) : m_lista(lista) {}
+
+    QObject* Controle() const override { return m_lista.data(); }
+
+    int Colunas() const override
+    {
+        const QVariant v = m_lista->property(kPropColunas);
+        if (v.isValid())
+            return v.toInt();
+        return m_lista->columnCount() == 1 && m_lista->headerItem()->text(0).isEmpty() ? 0 : m_lista->columnCount();
+    }
+    void InsereColuna(int posicao, const QString& texto, const QString& chave, Qt::Alignment alinhamento,
+                      int largura) override
+    {
+        const int n = Colunas();
+        DefineColunas(n + 1);
+        QTreeWidgetItem* cab = m_lista->headerItem();
         for (int c = n; c > posicao; --c) {
             cab->setText(c, cab->text(c - 1));
-            cab->setData(c, kPapelChave, cab->data(c - 1, kPapelChave));
+            cab->setData(c, kPapelChaveLista, cab->data(c - 1, kPapelChaveLista));
             cab->setTextAlignment(c, Qt::Alignment(cab->textAlignment(c - 1)));
-            t->setColumnWidth(c, t->columnWidth(c - 1));
+            m_lista->setColumnWidth(c, m_lista->columnWidth(c - 1));
         }
-        cab->setText(posicao, texto ? texto->TextoOuVazio() : QString());
-        cab->setData(posicao, kPapelChave, k);
-        const int alinha = alinhamento ? static_cast<int>(alinhamento->ParaLong()) : 0;
-        cab->setTextAlignment(posicao,
-                              alinha == 1       ? Qt::AlignRight | Qt::AlignVCenter
-                                  : alinha == 2 ? Qt::AlignCenter
-                                                : Qt::AlignLeft | Qt::AlignVCenter);
-        t->setColumnWidth(posicao, PixelsDeTwips(largura ? largura->ParaDouble() : kLarguraPadraoTwips));
-        return ValorVB::Objeto(std::make_shared<ColunaListaVB>(t, posicao));
+        cab->setText(posicao, texto);
+        cab->setData(posicao, kPapelChaveLista, chave);
+        cab->setTextAlignment(posicao, alinhamento);
+        m_lista->setColumnWidth(posicao, largura);
+    }
+    void LimpaColunas() override
+    {
+        m_lista->headerItem()->setText(0, QString());
+        m_lista->headerItem()->setData(0, kPapelChaveLista, QVariant());
+        DefineColunas(0);
+    }
+    QString TextoColuna(int coluna) const override { return m_lista->headerItem()->text(coluna); }
+    void DefineTextoColuna(int coluna, const QString& texto) override { m_lista->headerItem()->setText(coluna, texto); }
+    QString ChaveColuna(int coluna) const override
+    {
+        return m_lista->headerItem()->data(coluna, kPapelChaveLista).toString();
+    }
+    int LarguraColuna(int coluna) const override { return m_lista->columnWidth(coluna); }
+    void DefineLarguraColuna(int coluna, int largura) override { m_lista->setColumnWidth(coluna, largura); }
+
+    int Linhas() const override { return m_lista->topLevelItemCount(); }
+    qint64 Id(int linha) const override { return Linha(linha)->data(0, kPapelIdLista).toLongLong(); }
+    const void* Identidade(int linha) const override { return Linha(linha); }
+    void Insere(int posicao, const QString& chave, const QString& texto) override
+    {
+        const qint64 id = m_lista->property(kPropProximoId).toLongLong() + 1;
+        m_lista->setProperty(kPropProximoId, id);
+        auto* it = new QTreeWidgetItem;
+        it->setData(0, kPapelIdLista, id);
+        it->setData(0, kPapelChaveLista, chave);
+        it->setText(0, texto);
+        m_lista->insertTopLevelItem(posicao, it);
+    }
+    void Remove(int linha) override { delete Linha(linha); }
+    void Limpa() override { m_lista->clear(); }
+    QString Chave(int linha) const override { return ListViewVB::Chave(Linha(linha)); }
+    void DefineChave(int linha, const QString& chave) override { Linha(linha)->setData(0, kPapelChaveLista, chave); }
+    QString Texto(int linha, int coluna) const override { return Linha(linha)->text(coluna); }
+    void DefineTexto(int linha, int coluna, const QString& texto) override { Linha(linha)->setText(coluna, texto); }
+    bool Selecionada(int linha) const override { return Linha(linha)->isSelected(); }
+    void Seleciona(int linha, bool sim) override { Linha(linha)->setSelected(sim); }
+    bool Marcada(int linha) const override { return Linha(linha)->checkState(0) == Qt::Checked; }
+    void Marca(int linha, bool sim) override
+    {
+        QTreeWidgetItem* it = Linha(linha);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, sim ? Qt::Checked : Qt::Unchecked);
+    }
+    QVariant Tag(int linha) const override { return Linha(linha)->data(0, kPapelTagLista); }
+    void DefineTag(int linha, const QVariant& tag) override { Linha(linha)->setData(0, kPapelTagLista, tag); }
+    void Mostra(int linha) override { m_lista->scrollToItem(Linha(linha)); }
+    int Atual() const override
+    {
+        QTreeWidgetItem* it = m_lista->currentItem();
+        if (!it || m_lista->indexOfTopLevelItem(it) < 0) {
+            const QList<QTreeWidgetItem*> sel = m_lista->selectedItems();
+            it = sel.isEmpty() ? nullptr : sel.first();
+        }
+        return it ? m_lista->indexOfTopLevelItem(it) : -1;
+    }
+    void DefineAtual(int linha) override
+    {
+        if (linha < 0) {
+            m_lista->setCurrentItem(nullptr);
+            m_lista->clearSelection();
+        } else {
+            m_lista->setCurrentItem(Linha(linha));
+        }
+    }
+
+private:
+    QTreeWidgetItem* Linha(int linha) const { return m_lista->topLevelItem(linha); }
+    void DefineColunas(int n)
+    {
+        m_lista->setColumnCount(std::max(1, n));
+        m_lista->setProperty(kPropColunas, n);
     }
 
     QPointer<QTreeWidget> m_lista;
@@ -439,7 +531,10 @@ private:
 
 } // namespace
 
-ListViewVB::ListViewVB(QTreeWidget* lista) : m_lista(lista), m_controle(lista)
+ListViewVB::ListViewVB(std::shared_ptr<FonteListaVB> fonte) : m_fonte(std::move(fonte)), m_controle(m_fonte->Controle())
+{}
+
+ListViewVB::ListViewVB(QTreeWidget* lista) : ListViewVB(std::make_shared<FonteArvoreVB>(lista))
 {}
 
 void ListViewVB::Instala(InterpretadorVB& vb)
@@ -447,40 +542,38 @@ void ListViewVB::Instala(InterpretadorVB& vb)
     vb.AdicionaAdaptador([](QObject* o) -> std::shared_ptr<ObjetoVB> {
         if (auto* t = qobject_cast<QTreeWidget*>(o))
             return std::make_shared<ListViewVB>(t);
+        if (auto fonte = FonteBlocoVB::DaGrade(o))
+            return std::make_shared<ListViewVB>(std::move(fonte));
         return nullptr;
     });
 }
 
 QString ListViewVB::Chave(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, kPapelChave).toString() : QString();
+    return item ? item->data(0, kPapelChaveLista).toString() : QString();
 }
 
 const void* ListViewVB::Identidade() const
 {
-    return m_lista.data();
+    return m_fonte->Controle();
 }
 
 ValorVB ListViewVB::Chama(InterpretadorVB& vb, const QString& nome, std::vector<ValorVB>& args)
 {
     // Lv.ListItems(2) is the collection's default member with the argument.
     std::shared_ptr<ObjetoVB> colecao;
-    if (Igual(nome, "listitems"))
-        colecao = std::make_shared<ItensListaVB>(Viva(m_lista));
-    else if (Igual(nome, "columnheaders"))
-        colecao = std::make_shared<ColunasListaVB>(Viva(m_lista));
+    if (Igual(nome, "listitems") || Igual(nome, "columnheaders")) {
+        Viva(m_fonte);
+        if (Igual(nome, "listitems"))
+            colecao = std::make_shared<ItensListaVB>(m_fonte);
+        else
+            colecao = std::make_shared<ColunasListaVB>(m_fonte);
+    }
     if (colecao)
         return args.empty() ? ValorVB::Objeto(colecao) : colecao->Chama(vb, QString(), args);
-    if (args.empty()) {
-        if (Igual(nome, "selecteditem")) {
-            QTreeWidget* t = Viva(m_lista);
-            QTreeWidgetItem* it = t->currentItem();
-            if (!it || t->indexOfTopLevelItem(it) < 0) {
-                const QList<QTreeWidgetItem*> sel = t->selectedItems();
-                it = sel.isEmpty() ? nullptr : sel.first();
-            }
-            return it ? ValorVB::Objeto(std::make_shared<ItemListaVB>(t, it)) : ValorVB::Nada();
-        }
+    if (args.empty() && Igual(nome, "selecteditem")) {
+        const int l = Viva(m_fonte).Atual();
+        return l >= 0 ? ValorVB::Objeto(std::make_shared<ItemListaVB>(m_fonte, l)) : ValorVB::Nada();
     }
     return m_controle.Chama(vb, nome, args);
 }
@@ -489,18 +582,17 @@ void ListViewVB::Atribui(InterpretadorVB& vb, const QString& nome, std::vector<V
 {
     // Set Lv.SelectedItem = Lv.ListItems(2)
     if (args.empty() && Igual(nome, "selecteditem")) {
-        QTreeWidget* t = Viva(m_lista);
+        FonteListaVB& f = Viva(m_fonte);
         const ValorVB& v = valor; // the row object itself, not its default member
         if (v.EhNada()) {
-            t->setCurrentItem(nullptr);
-            t->clearSelection();
+            f.DefineAtual(-1);
             return;
         }
         auto* item = v.EhObjeto() ? dynamic_cast<const ItemListaVB*>(v.objeto()) : nullptr;
-        QTreeWidgetItem* linha = item ? item->LinhaDe(t) : nullptr;
-        if (!linha)
+        const int linha = item ? item->LinhaDe(f) : -1;
+        if (linha < 0)
             throw Erro(kValorInvalido);
-        t->setCurrentItem(linha);
+        f.DefineAtual(linha);
         return;
     }
     m_controle.Atribui(vb, nome, args, valor);

@@ -8,33 +8,38 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
 #include "core/servicos/ModuloGeralRotinas.h"
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ListViewVB.h"
+#include "formkit/script/FonteBlocoVB.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-QTreeWidget* ListaMatOpe(QWidget* pai, const char* nome)
-{
-    auto* l = new QTreeWidget(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setColumnCount(0);
-    return l;
-}
-
 const QString kMatOpeSemPermissao = QStringLiteral("Você não tem permissão para modificar!");
+const QString kMatOpeAlterada =
+    QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário.");
+
+QList<int> LinhasSelecionadas(const BlocoLinhas* b)
+{
+    QList<int> r;
+    for (const QModelIndex& i : b->Grade()->selectionModel()->selectedRows())
+        r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
 
 } // namespace
 
@@ -45,10 +50,10 @@ FrmFichaMatOpe::FrmFichaMatOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     resize(PixelsDeTwips(11145), PixelsDeTwips(5085));
     auto* grade = new QGridLayout(this);
     auto rotulo = [this](const QString& t) { return new QLabel(t, this); };
-    LvPT = ListaMatOpe(this, "LvPT");
-    LvPT->setSelectionMode(QAbstractItemView::SingleSelection);
-    LvAG = ListaMatOpe(this, "LvAG");
-    LvLK = ListaMatOpe(this, "LvLK");
+    LvPT = Lista("LvPT");
+    LvPT->Grade()->setSelectionMode(QAbstractItemView::SingleSelection);
+    LvAG = Lista("LvAG");
+    LvLK = Lista("LvLK");
     grade->addWidget(rotulo(QStringLiteral("Postos de trabalho da ficha")), 0, 0);
     grade->addWidget(LvPT, 1, 0, 2, 1);
     grade->addWidget(rotulo(QStringLiteral("Materiais disponiveis")), 0, 1);
@@ -98,11 +103,28 @@ FrmFichaMatOpe::FrmFichaMatOpe(ContextoSistema& ctx, QWidget* parent) : QDialog(
     connect(add, &QPushButton::clicked, this, &FrmFichaMatOpe::CmdAdd_Click);
     connect(minus, &QPushButton::clicked, this, &FrmFichaMatOpe::CmdMinus_Click);
     connect(definir, &QPushButton::clicked, this, &FrmFichaMatOpe::CmdDefinir_Click);
-    connect(LvPT, &QTreeWidget::itemClicked, this, [this] { SelecionaOperacao(); });
-    connect(LvAG, &QTreeWidget::itemClicked, this, [this] {
+    connect(LvAG->Grade(), &QAbstractItemView::clicked, this, [this] {
         if (const qint32 op = OperacaoSelecionada())
             ExecutaHook(82, op);
     });
+}
+
+FrmFichaMatOpe::~FrmFichaMatOpe()
+{
+    // The blocks go first: none may call the dialog's handlers while it is being destroyed.
+    delete LvPT;
+    delete LvAG;
+    delete LvLK;
+}
+
+BlocoLinhas* FrmFichaMatOpe::Lista(const char* nome)
+{
+    cadastro::Linhas def = FonteBlocoVB::Definicao(QLatin1String(nome));
+    def.linhasVisiveis = 4;
+    auto* b = new BlocoLinhas(m_ctx, m_ctx.BancoPrincipal(), def, this);
+    b->DefineGanchos(this);
+    b->Grade()->verticalHeader()->hide();
+    return b;
 }
 
 CtrlText* FrmFichaMatOpe::Local(const char* nome, const QString& rotulo, QGridLayout* grade, int linha)
@@ -163,9 +185,16 @@ void FrmFichaMatOpe::Carrega()
         TrataErro(m_ctx, QStringLiteral("FrmFichaMatOpe.Form_Load"), &db);
     }
     ExecutaHook(80, 0);
-    if (LvPT->topLevelItemCount() > 0 && !LvPT->currentItem())
-        LvPT->setCurrentItem(LvPT->topLevelItem(0));
-    if (LvPT->currentItem())
+    if (LvPT->Modelo()->LinhasLidas() > 0 && LvPT->LinhaAtual() < 0)
+        LvPT->PoeNaLinhaPeloCodigo(0);
+    if (LvPT->LinhaAtual() >= 0)
+        SelecionaOperacao();
+}
+
+void FrmFichaMatOpe::Linhas_LinhaMudou(const QString& bloco, int linha)
+{
+    // The user chose another operation (a script's own moves are not the user's).
+    if (bloco == LvPT->Definicao().nome && linha >= 0)
         SelecionaOperacao();
 }
 
@@ -178,70 +207,102 @@ void FrmFichaMatOpe::ExecutaHook(int id, qint32 operacao)
     if (id != 80)
         script.Add(std::make_shared<ColecaoVB>(QVariantList{operacao}), QStringLiteral("Col"));
     script.ExecutaScript(id);
-    QTreeWidget* lista = id == 80 ? LvPT : id == 81 ? LvAG : LvLK;
-    for (int c = 0; c < lista->columnCount(); ++c)
-        lista->resizeColumnToContents(c);
+    BlocoLinhas* lista = id == 80 ? LvPT : id == 81 ? LvAG : LvLK;
+    lista->Grade()->resizeColumnsToContents();
 }
 
 qint32 FrmFichaMatOpe::OperacaoSelecionada() const
 {
-    const QTreeWidgetItem* item = LvPT->currentItem();
-    if (!item || !item->isSelected())
+    const int l = LvPT->LinhaAtual();
+    if (l < 0 || !LvPT->Grade()->selectionModel()->isRowSelected(l, QModelIndex()))
         return 0;
-    return PegaID(ListViewVB::Chave(item));
+    return PegaID(FonteBlocoVB::Chave(*LvPT, l));
 }
 
 void FrmFichaMatOpe::SelecionaOperacao()
 {
-    const QTreeWidgetItem* item = LvPT->currentItem();
-    if (!item)
+    const int l = LvPT->LinhaAtual();
+    if (l < 0)
         return;
-    if (!item->isSelected())
-        LvPT->currentItem()->setSelected(true);
-    const qint32 op = PegaID(ListViewVB::Chave(item));
+    if (!LvPT->Grade()->selectionModel()->isRowSelected(l, QModelIndex()))
+        LvPT->PoeNaLinhaPeloCodigo(l);
+    const qint32 op = PegaID(FonteBlocoVB::Chave(*LvPT, l));
     ExecutaHook(81, op);
     ExecutaHook(82, op);
 }
 
+bool FrmFichaMatOpe::PodeAlterar()
+{
+    if (!Alterar)
+        m_ctx.dialogos->Mensagem(kMatOpeSemPermissao, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+    return Alterar;
+}
+
 void FrmFichaMatOpe::CmdAdd_Click()
 {
-    if (!Alterar) {
-        m_ctx.dialogos->Mensagem(kMatOpeSemPermissao, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+    if (!PodeAlterar())
         return;
-    }
     const qint32 op = OperacaoSelecionada();
     if (op == 0)
         return;
     DBFunc& db = m_ctx.BancoPrincipal();
+    auto local = [](CtrlText* c) { return c->Codigo().isEmpty() ? QVariant() : QVariant(RetornaNumero(c->Codigo())); };
+    const QVariant origem = local(CtrlOrigem), destino = local(CtrlDestino);
+    // The candidates the scripts listed: the number of the key, the link kind of the third column.
+    QList<std::pair<qint32, QString>> candidatos;
+    for (int l : LinhasSelecionadas(LvAG)) {
+        const QString tipo = FonteBlocoVB::Texto(*LvAG, l, 2);
+        const QString recusa = db.RecusaValor(QStringLiteral("CadItemOrc"), QStringLiteral("Par1"), tipo);
+        if (!recusa.isEmpty()) {
+            m_ctx.dialogos->Mensagem(recusa, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+            return;
+        }
+        candidatos.append({PegaID(FonteBlocoVB::Chave(*LvAG, l)), tipo});
+    }
+    bool alterada = false;
     try {
         GuardaTransacao transacao(db);
-        const QVariant origem = CtrlOrigem->Codigo().isEmpty() ? QVariant() : QVariant(RetornaNumero(CtrlOrigem->Codigo()));
-        const QVariant destino =
-            CtrlDestino->Codigo().isEmpty() ? QVariant() : QVariant(RetornaNumero(CtrlDestino->Codigo()));
-        for (QTreeWidgetItem* item : LvAG->selectedItems())
-            db.ExecutaInstrucao(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, autoitempt, codfor, par1, par2, par3)"
-                                               " VALUES (?, 'LK', ?, ?, ?, ?, ?)"),
-                                {NrFicha, op, PegaID(ListViewVB::Chave(item)), item->text(2), origem, destino})
-                .ValorOuLanca();
+        // The operation locked while its links are written: another workstation that links the
+        // same candidate meanwhile waits, and the candidate is linked once.
+        alterada = !candidatos.isEmpty()
+            && db.ConsultaValor(QStringLiteral("SELECT auto FROM caditemorc WHERE auto = ? AND nrorc = ? AND tipo = 'PT'"
+                                               " FOR UPDATE"),
+                                {op, NrFicha})
+                   .ValorOuLanca()
+                   .isNull();
+        for (const auto& [codigo, tipo] : alterada ? QList<std::pair<qint32, QString>>() : candidatos) {
+            const bool ligado = db.ConsultaValor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caditemorc WHERE nrorc = ?"
+                                                                " AND tipo = 'LK' AND autoitempt = ? AND codfor = ?"
+                                                                " AND par1 = ?)"),
+                                                 {NrFicha, op, codigo, tipo})
+                                    .ValorOuLanca()
+                                    .toBool();
+            if (!ligado)
+                db.ExecutaInstrucao(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, autoitempt, codfor, par1, par2,"
+                                                   " par3) VALUES (?, 'LK', ?, ?, ?, ?, ?)"),
+                                    {NrFicha, op, codigo, tipo, origem, destino})
+                    .ValorOuLanca();
+        }
         transacao.Confirma();
     } catch (...) {
         TrataErro(m_ctx, QStringLiteral("FrmFichaMatOpe.CmdAdd_Click"), &db);
     }
+    // The operation another workstation deleted takes no links.
+    if (alterada)
+        m_ctx.dialogos->Mensagem(kMatOpeAlterada, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
     SelecionaOperacao();
 }
 
 void FrmFichaMatOpe::CmdMinus_Click()
 {
-    if (!Alterar) {
-        m_ctx.dialogos->Mensagem(kMatOpeSemPermissao, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+    if (!PodeAlterar())
         return;
-    }
     DBFunc& db = m_ctx.BancoPrincipal();
     try {
         GuardaTransacao transacao(db);
-        for (QTreeWidgetItem* item : LvLK->selectedItems())
+        for (int l : LinhasSelecionadas(LvLK))
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ? AND nrorc = ? AND tipo = 'LK'"),
-                                {PegaID(ListViewVB::Chave(item)), NrFicha})
+                                {PegaID(FonteBlocoVB::Chave(*LvLK, l)), NrFicha})
                 .ValorOuLanca();
         transacao.Confirma();
     } catch (...) {
@@ -253,10 +314,8 @@ void FrmFichaMatOpe::CmdMinus_Click()
 
 void FrmFichaMatOpe::CmdDefinir_Click()
 {
-    if (!Alterar) {
-        m_ctx.dialogos->Mensagem(kMatOpeSemPermissao, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+    if (!PodeAlterar())
         return;
-    }
     DBFunc& db = m_ctx.BancoPrincipal();
     auto codigo = [](CtrlText* c) { return c->Codigo().isEmpty() ? QVariant() : QVariant(static_cast<qint32>(RetornaNumero(c->Codigo()))); };
     try {

@@ -4,7 +4,7 @@
 #include "core/base/ContextoSistema.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ListViewVB.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmFichaMatOpe.h"
 #include "sheets/ficha/FrmFichaMtzOpe.h"
@@ -13,8 +13,8 @@
 
 #include <QGroupBox>
 #include <QTableView>
+#include <QItemSelectionModel>
 #include <QTest>
-#include <QTreeWidget>
 
 using testkit::TelaTeste;
 using R = Dialogos::Resposta;
@@ -50,19 +50,21 @@ protected:
                          .arg(valores))
             .toInt();
     }
-    static QStringList Chaves(QTreeWidget& l)
+    // The keys the hooks gave the rows of a list.
+    static QStringList Chaves(QTableView& l)
     {
         QStringList r;
-        for (int i = 0; i < l.topLevelItemCount(); ++i)
-            r << ListViewVB::Chave(l.topLevelItem(i));
+        for (int i = 0; i < l.model()->rowCount(); ++i)
+            r << static_cast<ModeloBlocoLinhas*>(l.model())->Valor(i, "Chave").toString();
         return r;
     }
-    static void Seleciona(QTreeWidget& l, std::initializer_list<int> linhas)
+    static void Seleciona(QTableView& l, std::initializer_list<int> linhas)
     {
         l.clearSelection();
         for (int i : linhas)
-            l.topLevelItem(i)->setSelected(true);
+            l.selectionModel()->select(l.model()->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    static void PoeNaLinha(QTableView& l, int linha) { l.setCurrentIndex(l.model()->index(linha, 4)); }
     QString Ligacoes()
     {
         return Texto("SELECT coalesce(string_agg(concat_ws(':', autoitempt, codfor, par1, coalesce(par2::text, '-'),"
@@ -81,9 +83,9 @@ TEST_F(DialogosFicha, LigaMateriaisAosPostosEDefineOsLocais)
     TelaTeste t(d, *ctx);
     d.show();
     EXPECT_EQ(d.windowTitle(), "Liga material a posto de trabalho");
-    auto& pt = t.Controle<QTreeWidget>("LvPT");
-    auto& ag = t.Controle<QTreeWidget>("LvAG");
-    auto& lk = t.Controle<QTreeWidget>("LvLK");
+    auto& pt = t.Controle<QTableView>("LvPT");
+    auto& ag = t.Controle<QTableView>("LvAG");
+    auto& lk = t.Controle<QTableView>("LvLK");
     EXPECT_EQ(Chaves(pt), (QStringList{QStringLiteral("K%1").arg(corte), QStringLiteral("K%1").arg(dobra)}));
     EXPECT_EQ(Chaves(ag).size(), 2) << "the first operation's candidates";
     EXPECT_EQ(t.Controle<CtrlText>("CtrlOrigem").Codigo(), "2") << "the company's entry location";
@@ -98,19 +100,19 @@ TEST_F(DialogosFicha, LigaMateriaisAosPostosEDefineOsLocais)
     Seleciona(ag, {0, 1});
     t.Clica("CmdAdd");
     EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:2:2 %1:%3:FT:2:2").arg(corte).arg(chapa).arg(paraf));
-    EXPECT_EQ(ag.topLevelItemCount(), 0) << "a linked candidate leaves the operation's list";
-    EXPECT_EQ(lk.topLevelItemCount(), 2);
+    EXPECT_EQ(ag.model()->rowCount(), 0) << "a linked candidate leaves the operation's list";
+    EXPECT_EQ(lk.model()->rowCount(), 2);
     // The same candidates are offered to the other operation.
-    pt.setCurrentItem(pt.topLevelItem(1));
+    PoeNaLinha(pt, 1);
     d.SelecionaOperacao();
-    EXPECT_EQ(ag.topLevelItemCount(), 2);
-    EXPECT_EQ(lk.topLevelItemCount(), 0);
-    pt.setCurrentItem(pt.topLevelItem(0));
+    EXPECT_EQ(ag.model()->rowCount(), 2);
+    EXPECT_EQ(lk.model()->rowCount(), 0);
+    PoeNaLinha(pt, 0);
     d.SelecionaOperacao();
     Seleciona(lk, {0});
     t.Clica("CmdMinus");
     EXPECT_EQ(Conta("caditemorc", "tipo = 'LK'"), 1);
-    EXPECT_EQ(lk.topLevelItemCount(), 1);
+    EXPECT_EQ(lk.model()->rowCount(), 1);
     t.Captura("FrmFichaMatOpe", TelaTeste::Tamanho::Atual);
     // The sheet's locations: an empty lookup writes null.
     t.Controle<CtrlText>("CtrlBaixa").setCodigo("1");
@@ -134,8 +136,8 @@ TEST_F(DialogosFicha, EmpresaSemLocaisESemDireito)
         d.Empresa = alterar ? 2 : 1;
         TelaTeste t(d, *ctx);
         d.show();
-        auto& ag = t.Controle<QTreeWidget>("LvAG");
-        EXPECT_EQ(t.Controle<QTreeWidget>("LvPT").topLevelItemCount(), 2) << "the lists can be browsed";
+        auto& ag = t.Controle<QTableView>("LvAG");
+        EXPECT_EQ(t.Controle<QTableView>("LvPT").model()->rowCount(), 2) << "the lists can be browsed";
         EXPECT_EQ(t.Controle<CtrlText>("CtrlOrigem").Codigo(), alterar ? "" : "2");
         Seleciona(ag, {0});
         t.Clica("CmdAdd");
@@ -143,7 +145,7 @@ TEST_F(DialogosFicha, EmpresaSemLocaisESemDireito)
             EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:-:-").arg(corte).arg(chapa));
             EXPECT_EQ(t.Mensagens(), QStringList{});
         } else {
-            Seleciona(t.Controle<QTreeWidget>("LvLK"), {});
+            Seleciona(t.Controle<QTableView>("LvLK"), {});
             t.Clica("CmdMinus");
             t.Clica("CmdDefinir");
             EXPECT_EQ(t.Mensagens(), QStringList(3, "Você não tem permissão para modificar!"));
