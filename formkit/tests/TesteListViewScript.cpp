@@ -1,9 +1,15 @@
-// The list view as the old scripts drive it, over a QTreeWidget of a screen.
+// The list view as the old scripts drive it, over a QTreeWidget of a screen and over the rows of a
+// lines block the scripts fill.
+#include "formkit/cadastro/BlocoLinhas.h"
+#include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/script/ClsCampo.h"
+#include "formkit/script/FonteBlocoVB.h"
 #include "formkit/script/ListViewVB.h"
 #include "formkit/script/clsScript.h"
 #include "testkit/SuiteBanco.h"
 
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gmock/gmock.h>
@@ -20,6 +26,8 @@ protected:
         tela.setObjectName(QStringLiteral("FrmTeste"));
         lista = new QTreeWidget(&tela);
         lista->setObjectName(QStringLiteral("LvLK"));
+        bloco = new BlocoLinhas(ctx->ctx, *db, FonteBlocoVB::Definicao(QStringLiteral("LvBL")), &tela);
+        bloco->DefineGanchos(&ganchos);
     }
     // Runs the text as a script of the screen; Resposta.Text carries what the script reads back.
     bool Roda(const QString& fonte, int id = 900, bool esperaErro = false)
@@ -56,8 +64,35 @@ protected:
         return r;
     }
 
+    // The block's rows as "key|column|column...", and its headings.
+    QStringList LinhasBloco() const
+    {
+        QStringList r;
+        for (int i = 0; i < bloco->Modelo()->rowCount(); ++i) {
+            QStringList c{FonteBlocoVB::Chave(*bloco, i)};
+            for (int k = 0; k < CabecalhosBloco().size(); ++k)
+                c << FonteBlocoVB::Texto(*bloco, i, k);
+            r << c.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    QStringList CabecalhosBloco() const
+    {
+        QStringList r;
+        const int n = bloco->Grade()->property("vkChavesColunas").toStringList().size();
+        for (int k = 0; k < n; ++k)
+            r << bloco->Modelo()->headerData(4 + k, Qt::Horizontal).toString();
+        return r;
+    }
+    struct ContaMudancas : cadastro::GanchosLinhas {
+        void Linhas_LinhaMudou(const QString&, int) override { ++vezes; }
+        int vezes = 0;
+    };
+
     QWidget tela;
     QTreeWidget* lista = nullptr;
+    BlocoLinhas* bloco = nullptr;
+    ContaMudancas ganchos;
     ClsCampo resposta;
 };
 
@@ -137,19 +172,78 @@ TEST_F(ListViewScript, ErrosDoControleAntigo)
     };
     // clang-format on
     int id = 910;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(Roda(QString::fromUtf8(kPreenche)));
-        EXPECT_FALSE(Roda(QString::fromUtf8(c.fonte), ++id, true));
-        ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
-        EXPECT_THAT(ctx->dialogos.caixas.takeFirst().texto.toStdString(),
-                    StartsWith(QStringLiteral("Erro: %1 - ").arg(c.erro).toStdString()));
+    for (const QString& nome : {QStringLiteral("LvLK"), QStringLiteral("LvBL")}) {
+        SCOPED_TRACE(nome.toStdString());
+        auto fonte = [&nome](const char* texto) { return QString::fromUtf8(texto).replace("LvLK", nome); };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            ASSERT_TRUE(Roda(fonte(kPreenche)));
+            EXPECT_FALSE(Roda(fonte(c.fonte), ++id, true));
+            ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+            EXPECT_THAT(ctx->dialogos.caixas.takeFirst().texto.toStdString(),
+                        StartsWith(QStringLiteral("Erro: %1 - ").arg(c.erro).toStdString()));
+        }
+        // A failed addition leaves the list as it was.
+        ASSERT_TRUE(Roda(fonte(kPreenche)));
+        EXPECT_FALSE(Roda(fonte("LvLK.ListItems.Add , \"K20\", \"x\""), ++id, true));
+        ctx->dialogos.Limpa();
+        EXPECT_EQ(nome == "LvLK" ? lista->topLevelItemCount() : bloco->Modelo()->rowCount(), 3);
     }
-    // A failed addition leaves the list as it was.
-    ASSERT_TRUE(Roda(QString::fromUtf8(kPreenche)));
-    EXPECT_FALSE(Roda(QStringLiteral("LvLK.ListItems.Add , \"K20\", \"x\""), 990, true));
-    ctx->dialogos.Limpa();
-    EXPECT_EQ(lista->topLevelItemCount(), 3);
+}
+
+// The same script on a lines block: the rows are the block's (its key the list's key), the
+// headings the script's; the user's sort and selection change nothing for the next script; the
+// script's own moves of the current row are no move of the user's.
+TEST_F(ListViewScript, LinhasDeUmBlocoComoAsDaLista)
+{
+    const QString preenche = QString::fromUtf8(kPreenche).replace("LvLK", "LvBL");
+    ASSERT_TRUE(Roda(preenche
+                     + "Resposta.Text = LvBL.ColumnHeaders.Count & \";\" & LvBL.ListItems.Count & \";\" & "
+                       "LvBL.ListItems(\"k20\").SubItems(1) & \";\" & LvBL.ListItems(3).Key & \";\" & "
+                       "LvBL.ListItems(\"K30\").Index & \";\" & LvBL.ColumnHeaders(2).Width & \";\" & "
+                       "LvBL.ListItems(1)"));
+    EXPECT_EQ(resposta.Text, QStringLiteral("3;3;Peça 2;K30;3;2880;C1"));
+    EXPECT_EQ(CabecalhosBloco(), QStringList({"Código", "Descrição", "Origem"}));
+    EXPECT_EQ(LinhasBloco(), QStringList({"K10|C1|Peça 1|", "K20|C2|Peça 2|", "K30|C3|Peça 3|"}));
+    EXPECT_EQ(bloco->Grade()->columnWidth(5), 192);
+    EXPECT_EQ(bloco->Modelo()->columnCount() - 4, 3);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(bloco->Grade()->isColumnHidden(c)) << "the key, identity, tag and check are not shown";
+
+    // The user sorts by the description, descending, and picks a row.
+    bloco->Grade()->sortByColumn(5, Qt::DescendingOrder);
+    bloco->Grade()->setCurrentIndex(bloco->Modelo()->index(2, 4));
+    EXPECT_EQ(ganchos.vezes, 1) << "the user's move";
+    ASSERT_TRUE(Roda("Dim it, s\nFor Each it In LvBL.ListItems\n  s = s & it.Key & \" \"\nNext\n"
+                     "Resposta.Text = s & LvBL.SelectedItem.Key & \" \" & LvBL.ListItems(\"K10\").Selected & \" \" & "
+                     "LvBL.ListItems(\"K30\").Index"));
+    EXPECT_EQ(resposta.Text, QStringLiteral("K30 K20 K10 K10 Verdadeiro 1"));
+
+    // A row object follows its row when others are put in before it and answers 91 once removed;
+    // the script's current row, rows and selection change without the row hook.
+    ASSERT_TRUE(Roda("Dim a\nSet a = LvBL.ListItems(\"K20\")\nLvBL.ListItems.Add 1, \"K5\", \"C0\"\n"
+                     "a.Tag = 7: a.Checked = True\nSet LvBL.SelectedItem = a\nLvBL.ListItems(\"K5\").Selected = True\n"
+                     "LvBL.ListItems.Remove \"K10\"\n"
+                     "Resposta.Text = a.Index & \" \" & a.Tag & \" \" & a.Checked & \" \" & LvBL.SelectedItem.Key & \" \" & "
+                     "(a Is LvBL.ListItems(\"K20\")) & \" \" & (a Is LvBL.ListItems(1))"));
+    EXPECT_EQ(resposta.Text, QStringLiteral("3 7 Verdadeiro K20 Verdadeiro Falso"));
+    EXPECT_EQ(ganchos.vezes, 1) << "no move of the user's";
+    EXPECT_EQ(LinhasBloco(), QStringList({"K5|C0||", "K30|C3|Peça 3|", "K20|C2|Peça 2|"}));
+    EXPECT_TRUE(bloco->Grade()->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_TRUE(bloco->Grade()->selectionModel()->isRowSelected(2, QModelIndex()));
+    EXPECT_EQ(bloco->LinhaAtual(), 2);
+
+    // A second filling starts from nothing; a heading put in first moves the others right while
+    // each row keeps its texts by column, as the old control did.
+    ASSERT_TRUE(Roda("Set a = LvBL.ListItems(1)\nLvBL.ListItems.Clear\nLvBL.ColumnHeaders.Clear\n"
+                     "LvBL.ColumnHeaders.Add , \"cod\", \"Código\"\nLvBL.ColumnHeaders.Add 1, , \"Ordem\"\n"
+                     "LvBL.ListItems.Add , \"A\", \"1\"\nLvBL.ListItems(\"A\").SubItems(1) = \"x\"\n"
+                     "On Error Resume Next\nx = a.Text\nResposta.Text = Err.Number & \" \" & "
+                     "LvBL.ColumnHeaders(\"cod\").Index & \" \" & LvBL.Enabled"));
+    EXPECT_EQ(resposta.Text, QStringLiteral("91 2 Verdadeiro"));
+    EXPECT_EQ(CabecalhosBloco(), QStringList({"Ordem", "Código"}));
+    EXPECT_EQ(LinhasBloco(), QStringList({"A|1|x"}));
+    EXPECT_EQ(ganchos.vezes, 1);
 }
 
 } // namespace

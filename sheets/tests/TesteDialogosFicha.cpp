@@ -4,16 +4,20 @@
 #include "core/base/ContextoSistema.h"
 #include "formkit/RegistroFormkit.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/clsScript.h"
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmFichaMatOpe.h"
 #include "sheets/ficha/FrmFichaMtzOpe.h"
 #include "sheets/ficha/ModeloLinhas.h"
+#include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
 #include <QGroupBox>
 #include <QTableView>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QSqlQuery>
 #include <QTest>
 
 using testkit::TelaTeste;
@@ -154,6 +158,127 @@ TEST_F(DialogosFicha, EmpresaSemLocaisESemDireito)
             EXPECT_EQ(Texto("SELECT id_localdestinoacabado FROM cadficha WHERE nrorc = 100"), "3");
         }
     }
+}
+
+// A shop's own hooks that use the list view's other members: the operation the script makes
+// current is the one listed (its own move runs no hook of the dialog), rows put in at a place and
+// taken out, the script's selection linked as the clerk's.
+TEST_F(DialogosFicha, GanchosDaLojaPreenchemAsLinhas)
+{
+    clsScript cache(&ctx->ctx);
+    cache.GuardaNoCache(80, QStringLiteral("LvPT.ColumnHeaders.Clear\n"
+                                           "LvPT.ColumnHeaders.Add , \"cod\", \"Posto\", 1500\n"
+                                           "LvPT.ListItems.Add , \"K%1\", \"LASER\"\n"
+                                           "LvPT.ListItems.Add , \"K%2\", \"PRENSA\"\n"
+                                           "Set LvPT.SelectedItem = LvPT.ListItems(\"k%2\")\n")
+                                .arg(corte)
+                                .arg(dobra));
+    cache.GuardaNoCache(81, QStringLiteral("Dim it, n\n"
+                                           "LvAG.ListItems.Clear\nLvAG.ColumnHeaders.Clear\n"
+                                           "LvAG.ColumnHeaders.Add , , \"Código\"\n"
+                                           "LvAG.ColumnHeaders.Add , , \"Operação\"\n"
+                                           "LvAG.ColumnHeaders.Add , , \"Tipo\"\n"
+                                           "Set it = LvAG.ListItems.Add(, \"F%1\", \"CH3\")\n"
+                                           "it.SubItems(1) = Col(1): it.SubItems(2) = \"FT\": it.Tag = \"chapa\"\n"
+                                           "Set it = LvAG.ListItems.Add(1, \"F%2\", \"PAR\")\n"
+                                           "it.SubItems(1) = Col(1): it.SubItems(2) = \"FT\"\n"
+                                           "LvAG.ListItems.Add , \"P1\", \"provisório\"\n"
+                                           "LvAG.ListItems.Remove \"p1\"\n"
+                                           "For Each it In LvAG.ListItems\n"
+                                           "  If it.Tag = \"chapa\" Then it.Selected = True: it.Checked = True\n"
+                                           "  n = n & it.Index\n"
+                                           "Next\n"
+                                           "LvAG.ListItems(1).SubItems(1) = n & \" \" & LvAG.ListItems(2).Checked\n")
+                                .arg(chapa)
+                                .arg(paraf));
+    cache.GuardaNoCache(82, QStringLiteral("LvLK.ListItems.Clear\n"));
+    FrmFichaMatOpe d(ctx->ctx);
+    d.Alterar = true;
+    d.NrFicha = 100;
+    d.Empresa = 1;
+    TelaTeste t(d, *ctx);
+    d.show();
+    auto& pt = t.Controle<QTableView>("LvPT");
+    auto& ag = t.Controle<QTableView>("LvAG");
+    EXPECT_EQ(pt.model()->headerData(4, Qt::Horizontal).toString(), "Posto");
+    EXPECT_EQ(pt.currentIndex().row(), 1) << "the script's choice";
+    EXPECT_EQ(Chaves(ag), (QStringList{QStringLiteral("F%1").arg(paraf), QStringLiteral("F%1").arg(chapa)}));
+    auto* m = static_cast<ModeloBlocoLinhas*>(ag.model());
+    EXPECT_EQ(m->Valor(0, "Coluna2").toString(), "12 Verdadeiro") << "For Each in order, the check kept";
+    EXPECT_EQ(m->Valor(1, "Coluna2").toString(), QString::number(dobra)) << "hook 81 ran for the operation chosen";
+    t.Clica("CmdAdd");
+    EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:2:2").arg(dobra).arg(chapa));
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+    // The clerk's click on the other operation is the user's move: the candidates follow it.
+    PoeNaLinha(pt, 0);
+    EXPECT_EQ(m->Valor(1, "Coluna2").toString(), QString::number(corte));
+}
+
+// A link kind longer than its column is refused with the column's limit before anything is
+// written; two workstations linking one candidate to one operation link it once; an operation
+// another workstation deleted takes no links.
+TEST_F(DialogosFicha, LigacaoRecusadaEDuasEstacoes)
+{
+    clsScript cache(&ctx->ctx);
+    cache.GuardaNoCache(81, QStringLiteral("LvAG.ListItems.Clear\nLvAG.ColumnHeaders.Clear\n"
+                                           "LvAG.ColumnHeaders.Add , , \"Código\"\n"
+                                           "LvAG.ColumnHeaders.Add , , \"Descrição\"\n"
+                                           "LvAG.ColumnHeaders.Add , , \"Tipo de Ligação\"\n"
+                                           "Set it = LvAG.ListItems.Add(, \"F%1\", \"PAR\")\n"
+                                           "it.SubItems(2) = String(300, \"X\")\n"
+                                           "Set it = LvAG.ListItems.Add(, \"F%2\", \"CH3\")\n"
+                                           "it.SubItems(2) = \"FT\"\n")
+                                .arg(paraf)
+                                .arg(chapa));
+    FrmFichaMatOpe d(ctx->ctx);
+    d.Alterar = true;
+    d.NrFicha = 100;
+    d.Empresa = 1;
+    TelaTeste t(d, *ctx);
+    d.show();
+    auto& ag = t.Controle<QTableView>("LvAG");
+    ASSERT_EQ(ag.model()->rowCount(), 2);
+    Seleciona(ag, {0, 1});
+    t.Clica("CmdAdd");
+    const QStringList recusa = t.Mensagens();
+    ASSERT_EQ(recusa.size(), 1);
+    EXPECT_TRUE(recusa[0].contains("300")) << qPrintable(recusa[0]);
+    EXPECT_EQ(Ligacoes(), "") << "neither candidate linked";
+
+    // The other workstation links the sheet metal and holds the operation until this one waits.
+    std::atomic<bool> travou{false};
+    testkit::Concorrente outro([&] {
+        auto b = AbreOutro();
+        auto vigia = AbreOutro();
+        QSqlQuery q(b->VariavelADODBConnection());
+        bool ok = q.exec("BEGIN")
+            && q.exec(QStringLiteral("SELECT auto FROM caditemorc WHERE auto = %1 FOR UPDATE").arg(corte))
+            && q.exec(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, autoitempt, codfor, par1) VALUES"
+                                     " (100, 'LK', %1, %2, 'FT')")
+                          .arg(corte)
+                          .arg(chapa));
+        travou = true;
+        QElapsedTimer espera;
+        espera.start();
+        while (!testkit::AlguemEsperaTrava(*vigia) && espera.elapsed() < 10000)
+            QThread::msleep(20);
+        return QVariant(ok && q.exec("COMMIT"));
+    });
+    while (!travou)
+        QThread::msleep(10);
+    Seleciona(ag, {1});
+    t.Clica("CmdAdd");
+    EXPECT_TRUE(outro.Espera().toBool());
+    EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:-:-").arg(corte).arg(chapa)) << "linked once";
+    EXPECT_EQ(t.Mensagens(), QStringList{});
+
+    auto b = AbreOutro();
+    ASSERT_TRUE(b->ExecutaInstrucao("DELETE FROM caditemorc WHERE auto = ?", {corte}).ValorOuLanca() == 1);
+    Seleciona(ag, {1});
+    t.Clica("CmdAdd");
+    EXPECT_EQ(t.Mensagens(),
+              QStringList{"Não é possível salvar esse registro devido ter sido alterado por outro usuário."});
+    EXPECT_EQ(Conta("caditemorc", "tipo = 'LK'"), 1);
 }
 
 TEST_F(DialogosFicha, MatrizesPorPostoDaOperacao)
