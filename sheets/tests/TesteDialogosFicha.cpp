@@ -13,7 +13,9 @@
 #include "testkit/Concorrente.h"
 #include "testkit/TelaTeste.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
 #include <QTableView>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -157,6 +159,47 @@ TEST_F(DialogosFicha, EmpresaSemLocaisESemDireito)
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(Texto("SELECT id_localdestinoacabado FROM cadficha WHERE nrorc = 100"), "3");
         }
+    }
+}
+
+// Over the main window at its first size (1024×720), as the editor opens it: the dialog lies inside
+// it and each list shows its rows whole, the columns sized to their texts and headings.
+TEST_F(DialogosFicha, SobreAJanelaPrincipal)
+{
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.IniciaProcesso = [](const QString&, const QStringList&, bool) { return true; };
+    principal.resize(1024, 720);
+    principal.show();
+    Sql(QStringLiteral("INSERT INTO caditemorc (nrorc, tipo, autoitempt, codfor, par1, par2, par3) VALUES"
+                       " (100, 'LK', %1, %2, 'FT', 1, 2)")
+            .arg(corte)
+            .arg(chapa));
+    FrmFichaMatOpe d(ctx->ctx, &principal);
+    d.Alterar = true;
+    d.NrFicha = 100;
+    d.Empresa = 1;
+    d.show();
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(principal.frameGeometry().contains(d.frameGeometry())) << "inside the main window";
+    for (const char* nome : {"LvPT", "LvAG", "LvLK"}) {
+        SCOPED_TRACE(nome);
+        auto* l = d.findChild<QTableView*>(QLatin1String(nome));
+        ASSERT_NE(l, nullptr);
+        ASSERT_GT(l->model()->rowCount(), 0);
+        EXPECT_GE(l->viewport()->height(), l->rowHeight(0) * std::min(3, l->model()->rowCount()));
+        for (int c = 4; c < l->model()->columnCount(); ++c)
+            EXPECT_GE(l->columnWidth(c), l->fontMetrics().horizontalAdvance(
+                                             l->model()->headerData(c, Qt::Horizontal).toString()))
+                << c;
+    }
+    if (!TelaTeste::PastaCaptura().isEmpty()) {
+        QPixmap imagem = principal.grab();
+        QPainter pintor(&imagem);
+        pintor.drawPixmap(principal.mapFromGlobal(d.mapToGlobal(QPoint(0, 0))), d.grab());
+        pintor.end();
+        TelaTeste::Captura(imagem, QStringLiteral("FrmFichaMatOpe-principal"));
     }
 }
 
