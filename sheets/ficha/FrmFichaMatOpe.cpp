@@ -24,22 +24,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QString kMatOpeSemPermissao = QStringLiteral("Você não tem permissão para modificar!");
-const QString kMatOpeAlterada =
-    QStringLiteral("Não é possível salvar esse registro devido ter sido alterado por outro usuário.");
-
-QList<int> LinhasSelecionadas(const BlocoLinhas* b)
-{
-    QList<int> r;
-    for (const QModelIndex& i : b->Grade()->selectionModel()->selectedRows())
-        r << i.row();
-    std::sort(r.begin(), r.end());
-    return r;
-}
 
 } // namespace
 
@@ -250,7 +237,7 @@ void FrmFichaMatOpe::CmdAdd_Click()
     const QVariant origem = local(CtrlOrigem), destino = local(CtrlDestino);
     // The candidates the scripts listed: the number of the key, the link kind of the third column.
     QList<std::pair<qint32, QString>> candidatos;
-    for (int l : LinhasSelecionadas(LvAG)) {
+    for (int l : LvAG->LinhasEscolhidas()) {
         const QString tipo = FonteBlocoVB::Texto(*LvAG, l, 2);
         const QString recusa = db.RecusaValor(QStringLiteral("CadItemOrc"), QStringLiteral("Par1"), tipo);
         if (!recusa.isEmpty()) {
@@ -289,7 +276,7 @@ void FrmFichaMatOpe::CmdAdd_Click()
     }
     // The operation another workstation deleted takes no links.
     if (alterada)
-        m_ctx.dialogos->Mensagem(kMatOpeAlterada, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
+        m_ctx.dialogos->Mensagem(LvLK->Definicao().refusado, Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
     SelecionaOperacao();
 }
 
@@ -300,7 +287,7 @@ void FrmFichaMatOpe::CmdMinus_Click()
     DBFunc& db = m_ctx.BancoPrincipal();
     try {
         GuardaTransacao transacao(db);
-        for (int l : LinhasSelecionadas(LvLK))
+        for (int l : LvLK->LinhasEscolhidas())
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM caditemorc WHERE auto = ? AND nrorc = ? AND tipo = 'LK'"),
                                 {PegaID(FonteBlocoVB::Chave(*LvLK, l)), NrFicha})
                 .ValorOuLanca();
