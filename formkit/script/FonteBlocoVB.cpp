@@ -21,6 +21,7 @@ const QString kAliasMarca = QStringLiteral("vk_marca");
 constexpr int kOcultas = 4; // key, identity, tag, check
 // The headings, their keys and how many the script defined: the grid keeps at least one column.
 constexpr char kPropChaves[] = "vkChavesColunas";
+constexpr char kPropTextos[] = "vkTextosColunas";
 
 QString AliasColuna(int coluna)
 {
@@ -44,7 +45,7 @@ cadastro::Linhas FonteBlocoVB::Definicao(const QString& nome)
                     {.alias = kAliasId, .oculta = true},
                     {.alias = kAliasTag, .oculta = true},
                     {.alias = kAliasMarca, .oculta = true},
-                    {.alias = AliasColuna(0)}},
+                    {.alias = AliasColuna(0), .legenda = QStringLiteral(" ")}},
         .semExclusao = true,
         .pagina = 0,
         .selecionaLinhas = true,
@@ -82,11 +83,12 @@ QObject* FonteBlocoVB::Controle() const
 std::vector<FonteBlocoVB::Cabecalho> FonteBlocoVB::Cabecalhos() const
 {
     const QStringList chaves = m_bloco->Grade()->property(kPropChaves).toStringList();
+    const QStringList textos = m_bloco->Grade()->property(kPropTextos).toStringList();
     const std::vector<ColunaLinhas>& colunas = m_bloco->Definicao().colunas;
     std::vector<Cabecalho> r;
     for (int c = 0; c < chaves.size() && kOcultas + c < int(colunas.size()); ++c) {
         const ColunaLinhas& col = colunas[size_t(kOcultas + c)];
-        r.push_back({col.legenda, chaves[c], col.alinhamento, m_bloco->Grade()->columnWidth(kOcultas + c)});
+        r.push_back({textos.value(c), chaves[c], col.alinhamento, m_bloco->Grade()->columnWidth(kOcultas + c)});
     }
     return r;
 }
@@ -95,18 +97,22 @@ void FonteBlocoVB::DefineCabecalhos(const std::vector<Cabecalho>& cabecalhos)
 {
     std::vector<ColunaLinhas> colunas(m_bloco->Definicao().colunas.begin(),
                                       m_bloco->Definicao().colunas.begin() + kOcultas);
-    QStringList chaves;
+    QStringList chaves, textos;
     for (size_t c = 0; c < std::max<size_t>(1, cabecalhos.size()); ++c) {
-        ColunaLinhas col{.alias = AliasColuna(int(c))};
+        // A heading without text shows none (not the column's alias).
+        ColunaLinhas col{.alias = AliasColuna(int(c)), .legenda = QStringLiteral(" ")};
         if (c < cabecalhos.size()) {
-            col.legenda = cabecalhos[c].texto;
+            if (!cabecalhos[c].texto.isEmpty())
+                col.legenda = cabecalhos[c].texto;
             col.alinhamento = cabecalhos[c].alinhamento;
             chaves << cabecalhos[c].chave;
+            textos << cabecalhos[c].texto;
         }
         colunas.push_back(col);
     }
     m_bloco->DefineColunas(std::move(colunas));
     m_bloco->Grade()->setProperty(kPropChaves, chaves);
+    m_bloco->Grade()->setProperty(kPropTextos, textos);
     for (size_t c = 0; c < cabecalhos.size(); ++c)
         m_bloco->Grade()->setColumnWidth(kOcultas + int(c), cabecalhos[c].largura);
 }
@@ -131,7 +137,7 @@ void FonteBlocoVB::LimpaColunas()
 
 QString FonteBlocoVB::TextoColuna(int coluna) const
 {
-    return m_bloco->Definicao().colunas[size_t(kOcultas + coluna)].legenda;
+    return m_bloco->Grade()->property(kPropTextos).toStringList().value(coluna);
 }
 
 void FonteBlocoVB::DefineTextoColuna(int coluna, const QString& texto)

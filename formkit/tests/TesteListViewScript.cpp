@@ -244,6 +244,10 @@ TEST_F(ListViewScript, LinhasDeUmBlocoComoAsDaLista)
     EXPECT_EQ(CabecalhosBloco(), QStringList({"Ordem", "Código"}));
     EXPECT_EQ(LinhasBloco(), QStringList({"A|1|x"}));
     EXPECT_EQ(ganchos.vezes, 1);
+    // A heading without text shows none, and reads back empty.
+    ASSERT_TRUE(Roda("LvBL.ColumnHeaders.Add , , \"\"\nResposta.Text = \"[\" & LvBL.ColumnHeaders(3).Text & \"]\""));
+    EXPECT_EQ(resposta.Text, QStringLiteral("[]"));
+    EXPECT_EQ(bloco->Modelo()->headerData(6, Qt::Horizontal).toString().trimmed(), QString());
 }
 
 } // namespace
