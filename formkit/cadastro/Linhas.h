@@ -48,6 +48,9 @@ struct ColunaLinhas {
     // The text of a value that is not Null, shown (edicao false) or edited, when the form reads it
     // its own way (a lookup's description, a pattern of its own); empty: by the format.
     std::function<QString(const QVariant& v, bool edicao)> texto = {};
+    // A check box beside the text, ticked by that alias's value on rows where it is not Null; a
+    // click changes the value in memory only (the old list views' check boxes).
+    QString marcaDe = {};
 };
 
 // A colour by rule: a cell of coluna (empty: any cell of the row) on a row where se holds. For a

@@ -309,6 +309,11 @@ QVariant ModeloBlocoLinhas::data(const QModelIndex& index, int role) const
     const cadastro::ColunaLinhas& c = m_def.colunas[size_t(index.column())];
     switch (role) {
     case Qt::CheckStateRole:
+        if (!c.marcaDe.isEmpty()) {
+            const QVariant m = Valor(index.row(), c.marcaDe);
+            return !m.isValid() || RuntimeVB::IsNull(m) ? QVariant()
+                                                        : QVariant(RetornaNumero(m) != 0 ? Qt::Checked : Qt::Unchecked);
+        }
         if (!c.marca)
             return {};
         return RetornaNumero(Bruto(index.row(), index.column())) != 0 ? Qt::Checked : Qt::Unchecked;
@@ -363,6 +368,9 @@ QVariant ModeloBlocoLinhas::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags ModeloBlocoLinhas::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && !m_def.colunas[size_t(index.column())].marcaDe.isEmpty()
+        && data(index, Qt::CheckStateRole).isValid())
+        f |= Qt::ItemIsUserCheckable;
     if (index.isValid() && Editavel(index.row(), index.column()))
         f |= m_def.colunas[size_t(index.column())].marca ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
@@ -370,6 +378,11 @@ Qt::ItemFlags ModeloBlocoLinhas::flags(const QModelIndex& index) const
 
 bool ModeloBlocoLinhas::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (index.isValid() && role == Qt::CheckStateRole && !m_def.colunas[size_t(index.column())].marcaDe.isEmpty()) {
+        DefineValor(index.row(), m_def.colunas[size_t(index.column())].marcaDe, value.toInt() == Qt::Checked ? 1 : 0);
+        Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
     if (!index.isValid() || !Editavel(index.row(), index.column()) || !Grava)
         return false;
     if (m_def.colunas[size_t(index.column())].marca) {

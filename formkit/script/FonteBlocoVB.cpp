@@ -45,7 +45,7 @@ cadastro::Linhas FonteBlocoVB::Definicao(const QString& nome)
                     {.alias = kAliasId, .oculta = true},
                     {.alias = kAliasTag, .oculta = true},
                     {.alias = kAliasMarca, .oculta = true},
-                    {.alias = AliasColuna(0), .legenda = QStringLiteral(" ")}},
+                    {.alias = AliasColuna(0), .legenda = QStringLiteral(" "), .marcaDe = kAliasMarca}},
         .semExclusao = true,
         .pagina = 0,
         .selecionaLinhas = true,
@@ -101,6 +101,8 @@ void FonteBlocoVB::DefineCabecalhos(const std::vector<Cabecalho>& cabecalhos)
     for (size_t c = 0; c < std::max<size_t>(1, cabecalhos.size()); ++c) {
         // A heading without text shows none (not the column's alias).
         ColunaLinhas col{.alias = AliasColuna(int(c)), .legenda = QStringLiteral(" ")};
+        if (c == 0)
+            col.marcaDe = kAliasMarca;
         if (c < cabecalhos.size()) {
             if (!cabecalhos[c].texto.isEmpty())
                 col.legenda = cabecalhos[c].texto;
@@ -195,7 +197,6 @@ void FonteBlocoVB::Insere(int posicao, const QString& chave, const QString& text
     QVector<QVariant> valores(int(m_bloco->Definicao().colunas.size()));
     valores[0] = chave;
     valores[1] = ++g_proximoId;
-    valores[3] = 0;
     valores[kOcultas] = texto;
     m_bloco->InsereLinha(posicao, valores);
 }
@@ -250,6 +251,7 @@ bool FonteBlocoVB::Marcada(int linha) const
 void FonteBlocoVB::Marca(int linha, bool sim)
 {
     DefineValor(linha, kAliasMarca, sim ? 1 : 0);
+    m_bloco->Grade()->viewport()->update();
 }
 
 QVariant FonteBlocoVB::Tag(int linha) const

@@ -8,7 +8,8 @@ class BlocoLinhas;
 
 // The rows of a lines block the scripts fill (Linhas::listaDosScripts), as an old list view's
 // (ListViewVB): each row's key is the block's key ("Chave"); its identity, Tag and Checked are
-// hidden columns; the script's columns are "Coluna1", "Coluna2", ... by their place among the
+// hidden columns (a row a script checked or unchecked shows its box in the first column); the
+// script's columns are "Coluna1", "Coluna2", ... by their place among the
 // rows' texts (SubItems(n) is "Coluna" n+1), their headings and keys as ColumnHeaders gives them.
 // The block shows at least one column, as the old control kept a text for each row without any.
 class FonteBlocoVB : public FonteListaVB {

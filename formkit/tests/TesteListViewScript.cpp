@@ -232,6 +232,14 @@ TEST_F(ListViewScript, LinhasDeUmBlocoComoAsDaLista)
     EXPECT_TRUE(bloco->Grade()->selectionModel()->isRowSelected(0, QModelIndex()));
     EXPECT_TRUE(bloco->Grade()->selectionModel()->isRowSelected(2, QModelIndex()));
     EXPECT_EQ(bloco->LinhaAtual(), 2);
+    // The checked row shows its box, the others none; the clerk's click is what the next script reads.
+    ModeloBlocoLinhas* m = bloco->Modelo();
+    EXPECT_EQ(m->data(m->index(2, 4), Qt::CheckStateRole), QVariant(Qt::Checked));
+    EXPECT_FALSE(m->data(m->index(1, 4), Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(m->flags(m->index(2, 4)) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(m->setData(m->index(2, 4), Qt::Unchecked, Qt::CheckStateRole));
+    ASSERT_TRUE(Roda("Resposta.Text = LvBL.ListItems(\"K20\").Checked & \" \" & LvBL.ListItems(\"K30\").Checked"));
+    EXPECT_EQ(resposta.Text, QStringLiteral("Falso Falso"));
 
     // A second filling starts from nothing; a heading put in first moves the others right while
     // each row keeps its texts by column, as the old control did.
