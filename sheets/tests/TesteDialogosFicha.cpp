@@ -234,7 +234,8 @@ TEST_F(DialogosFicha, GanchosDaLojaPreenchemAsLinhas)
                                            "LvAG.ListItems(1).SubItems(1) = n & \" \" & LvAG.ListItems(2).Checked\n")
                                 .arg(chapa)
                                 .arg(paraf));
-    cache.GuardaNoCache(82, QStringLiteral("LvLK.ListItems.Clear\n"));
+    // Each run of hook 82 leaves one row more: how many times it ran.
+    cache.GuardaNoCache(82, QStringLiteral("LvLK.ListItems.Add , , Col(1)\n"));
     FrmFichaMatOpe d(ctx->ctx);
     d.Alterar = true;
     d.NrFicha = 100;
@@ -249,12 +250,17 @@ TEST_F(DialogosFicha, GanchosDaLojaPreenchemAsLinhas)
     auto* m = static_cast<ModeloBlocoLinhas*>(ag.model());
     EXPECT_EQ(m->Valor(0, "Coluna2").toString(), "12 Verdadeiro") << "For Each in order, the check kept";
     EXPECT_EQ(m->Valor(1, "Coluna2").toString(), QString::number(dobra)) << "hook 81 ran for the operation chosen";
+    auto& lk = t.Controle<QTableView>("LvLK");
+    EXPECT_EQ(lk.model()->rowCount(), 1) << "the hooks ran once on opening";
     t.Clica("CmdAdd");
     EXPECT_EQ(Ligacoes(), QStringLiteral("%1:%2:FT:2:2").arg(dobra).arg(chapa));
     EXPECT_EQ(t.Mensagens(), QStringList{});
+    EXPECT_EQ(lk.model()->rowCount(), 2);
     // The clerk's click on the other operation is the user's move: the candidates follow it.
     PoeNaLinha(pt, 0);
     EXPECT_EQ(m->Valor(1, "Coluna2").toString(), QString::number(corte));
+    EXPECT_EQ(Chaves(lk).size(), 3);
+    EXPECT_EQ(static_cast<ModeloBlocoLinhas*>(lk.model())->Valor(2, "Coluna1").toString(), QString::number(corte));
 }
 
 // A link kind longer than its column is refused with the column's limit before anything is
