@@ -535,6 +535,7 @@ void InstaladorObjetos::VerificaBase(ContextoSistema& ctx)
         progresso.setWindowTitle(ctx.TituloPrograma);
         progresso.setWindowModality(Qt::ApplicationModal);
         progresso.setMinimumDuration(0);
+        progresso.setMinimumWidth(progresso.fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
         progresso.setAutoClose(false);
         progresso.setAutoReset(false);
         progresso.setValue(0);

@@ -6,6 +6,7 @@
 #include "dbmaint/RemocaoObjetos.h"
 #include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
+#include "testkit/TelaTeste.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -236,8 +237,10 @@ TEST_F(InstaladorObjetosTeste, ComandoDoMenuPerguntaAntes)
     QStringList vistos;
     InstaladorObjetos::RegistraSemente(ctx->ctx, 46, [&vistos](DBFunc&) {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
                 vistos << QStringLiteral("%1|%2/%3").arg(p->labelText()).arg(p->value()).arg(p->maximum());
+                testkit::TelaTeste::Captura(p->grab(), QStringLiteral("ProgressoVerificaBase"));
+            }
     });
     InstaladorObjetos::VerificaBase(ctx->ctx);
     EXPECT_TRUE(Existe("FormataTempo"));
