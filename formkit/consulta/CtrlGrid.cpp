@@ -1064,6 +1064,11 @@ QString CtrlGrid::PegaItensSelecionados(qint16 IndexColunaID, const QString& Nom
     }
 }
 
+void CtrlGrid::DefineLegendaImprimir(const QString& legenda)
+{
+    CmdImprimir->setText(legenda);
+}
+
 void CtrlGrid::SelecionaTudo()
 {
     if (!m_modelo)

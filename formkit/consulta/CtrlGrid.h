@@ -78,6 +78,8 @@ public:
     QString PegaItensSelecionados(qint16 IndexColunaID, const QString& NomeColuna = QString());
     void SelecionaTudo();
     void InverteSelecao();
+    // The caption of "Imprimir dados da pesquisa" on a screen whose own command prints something else.
+    void DefineLegendaImprimir(const QString& legenda);
 
     qint32 id_consulta() const { return m_idConsulta; }
     void setId_consulta(qint32 id);

@@ -1,16 +1,11 @@
 #include "scheduling/folhas/FrmRelPos.h"
 
-#include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
-#include "core/base/Twips.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
-#include "core/telas/ModuloForm.h"
 #include "formkit/ControleCodigoBarras.h"
-#include "formkit/EntradaTipada.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/consulta/CtrlGrid.h"
@@ -21,18 +16,14 @@
 #include "serviceorders/telas/IconePosicao.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -40,8 +31,6 @@ namespace {
 
 constexpr int kPapelChave = Qt::UserRole + 1;
 constexpr qint32 kListaConsulta = 36;
-const QString kAplicativo = QStringLiteral("VadrenkII");
-const QString kSecao = QStringLiteral("FrmRelPos");
 
 // A service-order number as the number boxes read it ("1.5" is none, never 15).
 std::optional<double> NumeroRelPos(const QString& t)
@@ -54,49 +43,62 @@ QString TextoRelPos(const QVariant& v)
     return v.isNull() || !v.isValid() ? QString() : RuntimeVB::CStr(v);
 }
 
+// The option and the filter come back only for plastics (production type 1).
+bool SoPlasticos(const ContextoSistema& ctx)
+{
+    return ctx.TipoProducaoAtiva == 1;
+}
+
+const filtros::Definicao& TabelasRelPos()
+{
+    using filtros::Controle;
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmRelPos");
+        t.titulo = QStringLiteral("Imprimir Posições");
+        t.direito = QStringLiteral("MnRelPos");
+        t.tamanho = QSize(6540, 6135);
+        t.molduras = {{QStringLiteral("Frame1"), QString()}};
+        // clang-format off
+        t.filtros = {
+            {.nome = "Opt(0)", .legenda = "Ordem de Serviço", .controle = Controle::Opcao, .memoria = "Opcao",
+             .padrao = "1", .lembraSe = SoPlasticos, .valorOpcao = "0", .grupo = "Opcao"},
+            {.nome = "Opt(1)", .legenda = "Número do Pedido", .controle = Controle::Opcao, .memoria = "Opcao",
+             .padrao = "1", .lembraSe = SoPlasticos, .valorOpcao = "1", .mesmaLinha = true, .grupo = "Opcao"},
+            // Numbers of service orders (the order-number option makes the first a pattern, see
+            // Verifica); what is no number empties the box in Verifica, without a message.
+            {.nome = "Text(0)", .legenda = "De:", .tipo = "N", .memoria = "Filtro", .padrao = QString(),
+             .lembraSe = SoPlasticos, .moldura = "Frame1", .largura = 1100},
+            {.nome = "Text(1)", .legenda = "Até:", .tipo = "N", .moldura = "Frame1", .mesmaLinha = true,
+             .largura = 1100},
+            {.nome = "LbDes", .controle = Controle::Rotulo},
+            {.nome = "CtrlText1", .legenda = "Cliente:", .rotulo = "Label5", .controle = Controle::Lookup,
+             .abre = [](ContextoSistema&, CtrlText& c) { ModuloCtrlText::AbreCtrlCliente(c); }},
+            {.nome = "CbSit", .legenda = "Situação O.S.:", .rotulo = "Label6", .controle = Controle::Combo,
+             .itens = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Todas"}, .padraoIndice = 4,
+             .memoria = "Situacao", .padrao = 4},
+            {.nome = "ChkMostrarSemArquivo", .legenda = "Mostrar em negrito posições sem arquivo vinculado",
+             .controle = Controle::Marca, .memoria = "PosicaoComDesenho", .padrao = 0, .abaixo = true},
+            {.nome = "chkMedicao", .legenda = "Protocolo de Medição", .controle = Controle::Marca, .abaixo = true},
+            {.nome = "ChkSomente", .legenda = "Imprimir somente Protocolo de Medição", .controle = Controle::Marca,
+             .mesmaLinha = true, .abaixo = true},
+            {.nome = "ChkModoConsulta", .legenda = "Modo Customizado", .controle = Controle::Marca,
+             .memoria = "ModoConsulta", .padrao = 0, .memoriaTitulo = true, .abaixo = true},
+        };
+        // clang-format on
+        t.comandos = {{QStringLiteral("CmdConfirma"), QStringLiteral("&Imprimir")}};
+        t.sair = QStringLiteral("CmdSai");
+        t.legendaSair = QStringLiteral("Sai&r");
+        t.tab = QStringLiteral("CmdTab");
+        return t;
+    }();
+    return d;
+}
+
 } // namespace
 
-FrmRelPos::FrmRelPos(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+FrmRelPos::FrmRelPos(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasRelPos(), parent)
 {
-    setObjectName(QStringLiteral("FrmRelPos"));
-    setWindowTitle(QStringLiteral("Imprimir Posições"));
-
-    Opt[0] = new QRadioButton(QStringLiteral("Ordem de Serviço"), this);
-    Opt[1] = new QRadioButton(QStringLiteral("Número do Pedido"), this);
-    for (int i = 0; i < 2; ++i)
-        Opt[i]->setObjectName(QStringLiteral("Opt_%1").arg(i));
-    Opt[0]->setChecked(true);
-
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* faixa = new QHBoxLayout(Frame1);
-    const char* rotulos[] = {"De:", "Até:"};
-    for (int i = 0; i < 2; ++i) {
-        auto* r = new QLabel(QString::fromUtf8(rotulos[i]), Frame1);
-        Text[i] = new QLineEdit(Frame1);
-        Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        Text[i]->setMinimumWidth(PixelsDeTwips(1100));
-        r->setBuddy(Text[i]);
-        faixa->addWidget(r);
-        faixa->addWidget(Text[i], 1);
-        Text[i]->installEventFilter(this);
-        // Numbers of service orders (the order-number option makes the first a text, see Verifica);
-        // what is no number empties the box in Verifica, without a message.
-        Text[i]->setProperty(ModuloTextBox::kConfereNoForm, true);
-        EntradaTipada::Aplica(m_ctx, Text[i], QStringLiteral("N"));
-    }
-    LbDes = new QLabel(this);
-    LbDes->setObjectName(QStringLiteral("LbDes"));
-    LbDes->setFrameShape(QFrame::StyledPanel);
-
-    Label5 = new QLabel(QStringLiteral("Cliente:"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    CtrlText1 = new CtrlText(m_ctx, this, QStringLiteral("CtrlText1"));
-    Label6 = new QLabel(QStringLiteral("Situação O.S.:"), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    CbSit = new QComboBox(this);
-    CbSit->setObjectName(QStringLiteral("CbSit"));
-
     Frame2 = new QGroupBox(QStringLiteral("Posições:"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     TV1 = new QTreeWidget(Frame2);
@@ -108,148 +110,78 @@ FrmRelPos::FrmRelPos(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     arvore->addWidget(TV1);
     CtrlConsulta = new CtrlGrid(&m_ctx, this);
     CtrlConsulta->setObjectName(QStringLiteral("CtrlConsulta"));
+    // "&Imprimir" prints the positions; the grid's own button prints its list.
+    CtrlConsulta->DefineLegendaImprimir(QStringLiteral("Imprimir Lista"));
     CtrlConsulta->hide();
-
-    ChkMostrarSemArquivo = new QCheckBox(QStringLiteral("Mostrar em negrito posições sem arquivo vinculado"), this);
-    ChkMostrarSemArquivo->setObjectName(QStringLiteral("ChkMostrarSemArquivo"));
-    chkMedicao = new QCheckBox(QStringLiteral("Protocolo de Medição"), this);
-    chkMedicao->setObjectName(QStringLiteral("chkMedicao"));
-    ChkSomente = new QCheckBox(QStringLiteral("Imprimir somente Protocolo de Medição"), this);
-    ChkSomente->setObjectName(QStringLiteral("ChkSomente"));
-    ChkModoConsulta = new QCheckBox(QStringLiteral("Modo Customizado"), this);
-    ChkModoConsulta->setObjectName(QStringLiteral("ChkModoConsulta"));
     CodBarra = new ControleCodigoBarras(this);
     CodBarra->setObjectName(QStringLiteral("CodBarra"));
-    CmdConfirma = new QPushButton(QStringLiteral("&Imprimir"), this);
-    CmdConfirma->setObjectName(QStringLiteral("CmdConfirma"));
-    CmdSai = new QPushButton(QStringLiteral("Sai&r"), this);
-    CmdSai->setObjectName(QStringLiteral("CmdSai"));
-    CmdTab = new QPushButton(this);
-    CmdTab->setObjectName(QStringLiteral("CmdTab"));
-    CmdTab->setDefault(true);
-    CmdTab->setFixedSize(1, 1);
-    CmdTab->setFocusPolicy(Qt::NoFocus);
-    Label1 = new QLabel(QStringLiteral("F2 = Selecionar Tudo"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("F3 = Inverter Seleção"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-
-    auto* topo = new QGridLayout;
-    topo->addWidget(Opt[0], 0, 0);
-    topo->addWidget(Opt[1], 0, 1);
-    topo->addWidget(Frame1, 1, 0, 1, 2);
-    topo->addWidget(LbDes, 2, 0, 1, 2);
-    auto* cliente = new QHBoxLayout;
-    cliente->addWidget(Label5);
-    cliente->addWidget(CtrlText1, 1);
-    topo->addLayout(cliente, 3, 0, 1, 2);
-    auto* situacao = new QHBoxLayout;
-    situacao->addWidget(Label6);
-    situacao->addWidget(CbSit, 1);
-    topo->addLayout(situacao, 4, 0, 1, 2);
-    auto* marcas = new QGridLayout;
-    marcas->addWidget(ChkMostrarSemArquivo, 0, 0, 1, 2);
-    marcas->addWidget(chkMedicao, 1, 0);
-    marcas->addWidget(ChkSomente, 1, 1);
-    marcas->addWidget(ChkModoConsulta, 2, 0);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(Label1);
-    botoes->addWidget(Label2);
-    botoes->addStretch(1);
-    botoes->addWidget(CmdTab);
-    botoes->addWidget(CmdConfirma);
-    botoes->addWidget(CmdSai);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->addLayout(topo);
-    tudo->addWidget(Frame2, 1);
-    tudo->addWidget(CtrlConsulta, 1);
-    tudo->addLayout(marcas);
-    tudo->addLayout(botoes);
-
-    connect(Opt[0], &QRadioButton::clicked, this, [this] { Verifica(); });
-    connect(Opt[1], &QRadioButton::clicked, this, [this] { Verifica(); });
-    for (QLineEdit* t : Text)
-        connect(t, &QLineEdit::editingFinished, this, [this] {
-            if (!Text[0]->text().isEmpty())
-                Verifica();
-        });
-    connect(CbSit, &QComboBox::currentIndexChanged, this, [this] {
-        if (!Text[0]->text().isEmpty())
-            Verifica();
-    });
-    connect(ChkMostrarSemArquivo, &QCheckBox::clicked, this, [this] { DestacaSemArquivo(); });
-    connect(ChkModoConsulta, &QCheckBox::toggled, this, [this] { AlternaModoConsulta(); });
-    connect(CmdConfirma, &QPushButton::clicked, this, [this] { CmdConfirma_Click(); });
-    connect(CmdSai, &QPushButton::clicked, this, [this] { close(); });
-    connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-
-    Form_Load();
+    Carrega();
+    DefineCorpo(Frame2);
+    DefineCorpo(CtrlConsulta);
+    for (const char* nome : {"F2 = Selecionar Tudo", "F3 = Inverter Seleção"}) {
+        auto* l = new QLabel(QString::fromUtf8(nome), this);
+        AdicionaAoRodape(l);
+    }
 }
 
 FrmRelPos::~FrmRelPos() = default;
 
 void FrmRelPos::Form_Load()
 {
-    try {
-        const ClsAcesso acesso(&m_ctx);
-        if (acesso.Permissao(QStringLiteral("MnRelPos")).SomenteEmpresa)
-            m_empresa = acesso.getEmpresa();
-        CbSit->addItems({QStringLiteral("Em Programação"), QStringLiteral("Em Produção"), QStringLiteral("Cancelada"),
-                         QStringLiteral("Concluida"), QStringLiteral("Todas")});
-        const QSignalBlocker bloqueio(CbSit);
-        ChkMostrarSemArquivo->setChecked(
-            ConfiguracaoUsuario::Le(kAplicativo, kSecao, QStringLiteral("PosicaoComDesenho"), 0).toInt() != 0);
-        const int situacao = ConfiguracaoUsuario::Le(kAplicativo, kSecao, QStringLiteral("Situacao"), 4).toInt();
-        CbSit->setCurrentIndex(situacao >= 0 && situacao <= 4 ? situacao : 4);
-        if (m_ctx.TipoProducaoAtiva == 1) {
-            const QString opcao = ConfiguracaoUsuario::Le(kAplicativo, kSecao, QStringLiteral("Opcao"), "1").toString();
-            Opt[opcao == QLatin1String("1") ? 1 : 0]->setChecked(true);
-            Text[0]->setText(
-                ConfiguracaoUsuario::Le(kAplicativo, kSecao, QStringLiteral("Filtro"), QString()).toString());
-            Verifica();
-        }
-        ModuloCtrlText::AbreCtrlCliente(*CtrlText1);
-        ChkModoConsulta->setChecked(
-            ConfiguracaoUsuario::Le(m_ctx.TituloPrograma, kSecao, QStringLiteral("ModoConsulta"), 0).toInt() != 0);
-        CtrlConsulta->Abre(kListaConsulta);
-        ConfiguraAncoras();
-    } catch (...) {
-        TrataErro(m_ctx, std::current_exception(), QString());
-    }
+    if (m_ctx.TipoProducaoAtiva == 1)
+        Verifica();
+    CtrlConsulta->Abre(kListaConsulta);
+    AlternaModoConsulta();
 }
 
-void FrmRelPos::ConfiguraAncoras()
+bool FrmRelPos::PorPedido() const
 {
-    // The layouts stretch the tree and the query grid with the window; the buttons stay at the
-    // bottom right. The old size is the starting one.
-    resize(PixelsDeTwips(6540), PixelsDeTwips(6135));
+    return Opcao("Opt(1)")->isChecked();
 }
 
-void FrmRelPos::LimpaArvore()
+void FrmRelPos::Filtro_Change(const QString& nome)
 {
-    TV1->clear();
+    QLineEdit* de = Caixa("Text(0)");
+    if (nome == QLatin1String("Opt_0") || nome == QLatin1String("Opt_1"))
+        Verifica();
+    else if ((nome == QLatin1String("Text_0") || nome == QLatin1String("Text_1") || nome == QLatin1String("CbSit"))
+             && !de->text().isEmpty())
+        Verifica();
+    else if (nome == QLatin1String("ChkMostrarSemArquivo"))
+        DestacaSemArquivo();
+    else if (nome == QLatin1String("ChkModoConsulta"))
+        AlternaModoConsulta();
+}
+
+void FrmRelPos::Comando_Click(const QString& nome)
+{
+    if (nome == QLatin1String("CmdConfirma"))
+        CmdConfirma_Click();
 }
 
 void FrmRelPos::Verifica()
 {
     try {
         DBFunc& db = *m_ctx.DBPrincipal;
-        Text[0]->setProperty("Tag", Opt[0]->isChecked() ? QStringLiteral("N") : QString());
-        if (Opt[0]->isChecked()) {
-            const auto de = NumeroRelPos(Text[0]->text());
+        QLineEdit* de0 = Caixa("Text(0)");
+        auto* LbDes = qobject_cast<QLabel*>(Controle("LbDes"));
+        de0->setProperty("Tag", PorPedido() ? QString() : QStringLiteral("N"));
+        if (!PorPedido()) {
+            const auto de = NumeroRelPos(de0->text());
             if (!de) {
-                Text[0]->clear();
+                de0->clear();
                 return;
             }
-            const QString primeiro = Text[0]->text().trimmed();
-            const auto ate = NumeroRelPos(Text[1]->text());
-            const QString ultimo = ate ? Text[1]->text().trimmed() : primeiro;
+            const QString primeiro = de0->text().trimmed();
+            const QString ateTexto = Caixa("Text(1)")->text();
+            const auto ate = NumeroRelPos(ateTexto);
+            const QString ultimo = ate ? ateTexto.trimmed() : primeiro;
             const auto ordens = db.ConsultaLinhas(
                 QStringLiteral("SELECT externo FROM cados WHERE nrserv BETWEEN ? AND ? ORDER BY nrserv LIMIT 1"),
                 {*de, ate.value_or(*de)});
             if (ordens.isEmpty()) {
                 LbDes->clear();
-                LimpaArvore();
+                TV1->clear();
                 m_selecao.clear();
                 return;
             }
@@ -257,22 +189,23 @@ void FrmRelPos::Verifica()
             MontaList(primeiro, ate ? ultimo : QString());
             return;
         }
+        const QString cliente = Lookup("CtrlText1")->Codigo();
         QString sql = QStringLiteral("SELECT 1 FROM cados WHERE ordem LIKE ?");
-        QVariantList valores{Text[0]->text()};
-        if (m_empresa != 0) {
+        QVariantList valores{de0->text()};
+        if (EmpresaRestrita() != 0) {
             sql += QStringLiteral(" AND empresa = ?");
-            valores << m_empresa;
+            valores << EmpresaRestrita();
         }
-        if (!CtrlText1->Codigo().isEmpty()) {
+        if (!cliente.isEmpty()) {
             sql += QStringLiteral(" AND cliente = ?");
-            valores << CtrlText1->Codigo();
+            valores << cliente;
         }
         if (!db.ConsultaValor(sql + QStringLiteral(" LIMIT 1"), valores).ValorOuLanca().isValid()) {
-            LimpaArvore();
+            TV1->clear();
             m_selecao.clear();
             return;
         }
-        MontaList(Text[0]->text(), QString());
+        MontaList(de0->text(), QString());
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QString());
     }
@@ -289,7 +222,7 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
             + QStringLiteral(", p.nrserv, p.auto, p.pai, p.mpforcliente, p.temtratamento "
                              "FROM cadpos p JOIN cados o ON o.nrserv = p.nrserv WHERE ");
         QVariantList valores;
-        if (Opt[0]->isChecked()) {
+        if (!PorPedido()) {
             const auto de = NumeroRelPos(Primeiro);
             if (!de)
                 return;
@@ -301,20 +234,23 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
                 valores << *de << NumeroRelPos(Ultimo).value_or(*de);
             }
         } else {
-            sql += QStringLiteral("o.ordem = ?");
+            // The orders Verifica found by the pattern: the tree is theirs, never only those whose
+            // number equals the pattern's text.
+            sql += QStringLiteral("o.ordem LIKE ?");
             valores << Primeiro;
-            if (!CtrlText1->Codigo().isEmpty()) {
+            if (const QString cliente = Lookup("CtrlText1")->Codigo(); !cliente.isEmpty()) {
                 sql += QStringLiteral(" AND o.cliente = ?");
-                valores << CtrlText1->Codigo();
+                valores << cliente;
             }
         }
-        if (m_empresa != 0) {
+        if (EmpresaRestrita() != 0) {
             sql += QStringLiteral(" AND o.empresa = ?");
-            valores << m_empresa;
+            valores << EmpresaRestrita();
         }
-        if (CbSit->currentIndex() >= 0 && CbSit->currentIndex() <= 3) {
+        const int situacao = Combo("CbSit")->currentIndex();
+        if (situacao >= 0 && situacao <= 3) {
             sql += QStringLiteral(" AND o.situacao = ?");
-            valores << CbSit->currentIndex();
+            valores << situacao;
         }
         sql += QStringLiteral(" ORDER BY o.nrserv, p.hierarquia, p.auto");
         // The selection with its values: the same again keeps the tree and its checks.
@@ -328,7 +264,7 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
         const auto linhas = db.ConsultaLinhas(sql, valores);
         TV1->setUpdatesEnabled(false);
         TV1->hide();
-        LimpaArvore();
+        TV1->clear();
         QHash<qint32, QTreeWidgetItem*> nos;
         nos.reserve(linhas.size());
         QList<QTreeWidgetItem*> raizes;
@@ -371,7 +307,7 @@ void FrmRelPos::DestacaSemArquivo()
         for (QTreeWidgetItemIterator it(TV1); *it; ++it)
             todos << *it;
         QSet<qint32> comArquivo;
-        if (ChkMostrarSemArquivo->isChecked() && !todos.isEmpty()) {
+        if (Marca("ChkMostrarSemArquivo")->isChecked() && !todos.isEmpty()) {
             DBFunc& db = *m_ctx.DBPrincipal;
             QStringList autos;
             for (QTreeWidgetItem* no : todos)
@@ -389,7 +325,7 @@ void FrmRelPos::DestacaSemArquivo()
                 comArquivo.insert(RuntimeVB::CLng(l.at(0)));
         }
         for (QTreeWidgetItem* no : todos) {
-            const bool negrito = ChkMostrarSemArquivo->isChecked()
+            const bool negrito = Marca("ChkMostrarSemArquivo")->isChecked()
                 && !comArquivo.contains(static_cast<qint32>(no->data(0, kPapelChave).toString().mid(1).toLongLong()));
             QFont f = no->font(0);
             if (f.bold() != negrito) {
@@ -406,8 +342,8 @@ void FrmRelPos::DestacaSemArquivo()
 
 void FrmRelPos::AbreOrdem(qint32 NrServ, qint32 AutoPos)
 {
-    Text[0]->setText(QString::number(NrServ));
-    Opt[0]->setChecked(true);
+    Caixa("Text(0)")->setText(QString::number(NrServ));
+    Opcao("Opt(0)")->setChecked(true);
     Verifica();
     QMetaObject::invokeMethod(
         this, [this, AutoPos] { SelecionaItem(AutoPos); }, Qt::QueuedConnection);
@@ -439,7 +375,7 @@ void FrmRelPos::CmdConfirma_Click()
 {
     try {
         ListaPosicoes lista;
-        const bool customizado = ChkModoConsulta->isChecked();
+        const bool customizado = Marca("ChkModoConsulta")->isChecked();
         if (customizado) {
             const QString autos = CtrlConsulta->PegaItensSelecionados(0, QStringLiteral("Auto"));
             for (const QString& a : autos.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -458,7 +394,8 @@ void FrmRelPos::CmdConfirma_Click()
             p->SemProgramacao = OSSemProgramacao(p->Auto);
         if (lista.empty())
             return;
-        ModuloImpressao::ImprimirPosicoes(m_ctx, lista, CodBarra, chkMedicao->isChecked(), ChkSomente->isChecked());
+        ModuloImpressao::ImprimirPosicoes(m_ctx, lista, CodBarra, Marca("chkMedicao")->isChecked(),
+                                            Marca("ChkSomente")->isChecked());
         if (customizado)
             CtrlConsulta->Atualiza();
     } catch (...) {
@@ -466,9 +403,9 @@ void FrmRelPos::CmdConfirma_Click()
     }
 }
 
-void FrmRelPos::Marca(bool todos)
+void FrmRelPos::MarcaTodos(bool todos)
 {
-    if (ChkModoConsulta->isChecked()) {
+    if (Marca("ChkModoConsulta")->isChecked()) {
         if (todos)
             CtrlConsulta->SelecionaTudo();
         else
@@ -481,46 +418,40 @@ void FrmRelPos::Marca(bool todos)
 
 void FrmRelPos::AlternaModoConsulta()
 {
-    const bool modo = ChkModoConsulta->isChecked();
-    ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, kSecao, QStringLiteral("ModoConsulta"), modo ? 1 : 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label5, CtrlText1, Label6, CbSit, Opt[0], Opt[1], Frame1, Frame2,
-                                                      ChkMostrarSemArquivo})
-        w->setVisible(!modo);
+    const bool modo = Marca("ChkModoConsulta")->isChecked();
+    GravaMemoria(QStringLiteral("ChkModoConsulta"));
+    for (const char* nome : {"CtrlText1", "CbSit", "Opt(0)", "Opt(1)", "ChkMostrarSemArquivo"})
+        MostraFiltro(QLatin1String(nome), !modo);
+    Moldura(QStringLiteral("Frame1"))->setVisible(!modo);
+    Frame2->setVisible(!modo);
     CtrlConsulta->setVisible(modo);
+    // The query grid's tool row asks for more room than the tree: the window grows to it.
+    if (modo)
+        CresceAoConteudo();
 }
 
 void FrmRelPos::keyPressEvent(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_F2 || evento->key() == Qt::Key_F3) {
-        Marca(evento->key() == Qt::Key_F2);
+        MarcaTodos(evento->key() == Qt::Key_F2);
         return;
     }
-    QWidget::keyPressEvent(evento);
+    FormularioFiltros::keyPressEvent(evento);
 }
 
 bool FrmRelPos::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn)
-        for (QLineEdit* t : Text)
-            if (objeto == t)
-                QTimer::singleShot(0, t, [t] { t->selectAll(); });
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_F2 || tecla == Qt::Key_F3) {
-            Marca(tecla == Qt::Key_F2);
+            MarcaTodos(tecla == Qt::Key_F2);
             return true;
         }
     }
-    return QWidget::eventFilter(objeto, evento);
+    return FormularioFiltros::eventFilter(objeto, evento);
 }
 
-void FrmRelPos::closeEvent(QCloseEvent* evento)
+void FrmRelPos::Form_Unload()
 {
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("Opcao"), Opt[1]->isChecked() ? "1" : "0");
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("Filtro"), Text[0]->text());
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("Situacao"), CbSit->currentIndex());
-    ConfiguracaoUsuario::Grava(kAplicativo, kSecao, QStringLiteral("PosicaoComDesenho"),
-                               ChkMostrarSemArquivo->isChecked() ? 1 : 0);
     m_selecao.clear();
-    QWidget::closeEvent(evento);
 }

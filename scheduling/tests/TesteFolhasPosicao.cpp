@@ -1330,6 +1330,39 @@ TEST_F(FolhasPosicao, TelaImprimirPosicoesConfiguracoesEModoCustomizado)
     tela.Controle<QCheckBox>("ChkModoConsulta").setChecked(false);
 }
 
+// "Número do Pedido" finds the orders by the typed pattern and shows the positions of those very
+// orders: "PZ-%" lists the two orders whose numbers begin so (the tree was empty when it was built
+// by equality with the pattern's text), the exact number only its own, a number no order has none.
+TEST_F(FolhasPosicao, TelaImprimirPosicoesPorPadraoDoPedido)
+{
+    Parametros({{"mostradesrevos", 0}});
+    const QString posto = Posto("LASER", "Corte laser");
+    const int os1 = Ordem({{"ordem", "PZ-10"}}), os2 = Ordem({{"ordem", "PZ-11"}}), outra = Ordem({{"ordem", "QZ-1"}});
+    for (int os : {os1, os2, outra})
+        Sequencia(Posicao(os, 0, {{"hierarquia", "1"}, {"bruta", QString("D%1").arg(os)}, {"descricao", "BASE"}}), 10,
+                  posto);
+    auto tela = TelaTeste::Abre(*ctx, "FrmRelPos", {RegistraScheduling});
+    tela.Controle<QComboBox>("CbSit").setCurrentIndex(4);
+    tela.Clica("Opt_1");
+    const auto nos = [&] {
+        QStringList r;
+        for (QTreeWidgetItemIterator it(&tela.Controle<QTreeWidget>("TV1")); *it; ++it)
+            r << (*it)->text(0);
+        return r;
+    };
+    struct Caso {
+        const char* digitado;
+        QStringList esperado;
+    };
+    for (const Caso& c : {Caso{"PZ-%", {QString("[ %1 ] 1 - BASE").arg(os1), QString("[ %1 ] 1 - BASE").arg(os2)}},
+                          Caso{"PZ-11", {QString("[ %1 ] 1 - BASE").arg(os2)}}, Caso{"PZ-9%", {}}}) {
+        tela.Digita("Text_0", c.digitado);
+        tela.Tecla("Text_0", Qt::Key_Return);
+        EXPECT_EQ(nos(), c.esperado) << c.digitado;
+    }
+    EXPECT_TRUE(tela.Mensagens().isEmpty());
+}
+
 // Each print screen keeps a group limited to its company to that company: FrmRelPos lists only
 // its orders, the released-orders and unscheduled-orders screens fix their company box, the list
 // of aggregates adds it to the formula; DesativaMP renames the aggregates screen.
