@@ -328,7 +328,7 @@ void FormularioFiltros::DefineCorpo(QWidget* corpo)
 
 void FormularioFiltros::AdicionaAoRodape(QWidget* w)
 {
-    m_rodape->insertWidget(0, w);
+    m_rodape->insertWidget(m_rodapeProprios++, w);
 }
 
 // ---------------------------------------------------------------- controls and values

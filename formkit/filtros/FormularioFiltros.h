@@ -139,6 +139,7 @@ private:
     QHash<QString, QPushButton*> m_botoes;
     QBoxLayout* m_layoutCorpo = nullptr;
     QBoxLayout* m_rodape = nullptr;
+    int m_rodapeProprios = 0; // the screen's own widgets at the left of the command row
     QWidget* m_corpo = nullptr;
     QTableView* m_grade = nullptr;
     ModeloPaginado* m_modelo = nullptr;

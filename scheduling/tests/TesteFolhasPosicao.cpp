@@ -7,6 +7,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
+#include "core/telas/Principal.h"
 #include "formkit/DestinoPdf.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
@@ -28,6 +29,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
@@ -1361,6 +1365,52 @@ TEST_F(FolhasPosicao, TelaImprimirPosicoesPorPadraoDoPedido)
         EXPECT_EQ(nos(), c.esperado) << c.digitado;
     }
     EXPECT_TRUE(tela.Mensagens().isEmpty());
+}
+
+// The custom mode inside the main window at its first size (1024×720): the query grid's tool row
+// is whole inside the window (the window grows to it), and one button reads "Imprimir" (the
+// positions), the grid's own printing its list.
+TEST_F(FolhasPosicao, TelaImprimirPosicoesModoCustomizadoNaJanelaPrincipal)
+{
+    RegistraScheduling(ctx->ctx);
+    ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "FrmRelPos", "ModoConsulta", 0);
+    Principal principal(ctx->ctx);
+    principal.Encerra = [] {};
+    principal.resize(1024, 720);
+    principal.show();
+    for (int modo : {0, 1}) {
+        SCOPED_TRACE(modo);
+        QWidget* form = principal.MostraFormulario("FrmRelPos", true);
+        ASSERT_TRUE(form);
+        QCoreApplication::processEvents();
+        auto* janela = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_TRUE(janela);
+        // on: switched on the open screen; then opened again with it kept
+        if (modo == 0)
+            form->findChild<QCheckBox*>("ChkModoConsulta")->setChecked(true);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QRect sala(QPoint(), principal.AreaFormularios()->viewport()->size());
+        EXPECT_TRUE(sala.contains(janela->geometry()));
+        auto* grade = form->findChild<CtrlGrid*>("CtrlConsulta");
+        ASSERT_TRUE(grade->isVisible());
+        QStringList imprimir;
+        for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            // the grid's own corner button is no command
+            if (!b->isVisibleTo(form) || b->objectName().isEmpty())
+                continue;
+            const QRect r(b->mapTo(form, QPoint()), b->size());
+            EXPECT_TRUE(form->rect().contains(r)) << b->objectName().toStdString() << " cut";
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString() << " squeezed";
+            if (QString(b->text()).remove('&') == "Imprimir")
+                imprimir << b->objectName();
+        }
+        EXPECT_EQ(imprimir, QStringList{"CmdConfirma"});
+        TelaTeste::Captura(principal.grab(), QString("FrmRelPos-customizado-%1").arg(modo));
+        janela->close();
+        QCoreApplication::processEvents();
+    }
+    ConfiguracaoUsuario::Grava(ctx->ctx.TituloPrograma, "FrmRelPos", "ModoConsulta", 0);
 }
 
 // Each print screen keeps a group limited to its company to that company: FrmRelPos lists only
