@@ -35,7 +35,7 @@ enum class Construtor {
     DataDe,   // one date: the column from that day on
     DataAte,  // one date: the column up to that day, the whole day (below the next midnight)
     DiaAte,   // one date: the column up to that day's midnight (a column of dates without time)
-    Lookup,   // the lookup's own condition on its TabelaFiltro.CampoFiltro (its codes)
+    Lookup,   // the lookup's own condition on its TabelaFiltro.CampoFiltro (its codes), for both
 };
 
 struct Filtro {
@@ -44,6 +44,9 @@ struct Filtro {
     QString rotulo;  // the label's objectName, where the screen names it
     Controle controle = Controle::Caixa;
     QString tipo;    // the box's input kind (ModuloTextBox Tag: "N", "D", "T", ...); empty: none
+    // The screen checks the box itself (ModuloTextBox::kConfereNoForm): no message of its kind on
+    // leaving it, the screen's handler reads it with TextoDigitado.
+    bool confereNoForm = false;
     Construtor construtor = Construtor::Nenhum;
     QString coluna;  // the column of the screen's query the condition names
     QString campo;   // the report's field ("CadOS.NrServ"); empty: no part of the selection formula

@@ -83,6 +83,8 @@ QWidget* FormularioFiltros::CriaControle(const Filtro& f, QWidget* dono)
     case Tipo::Caixa: {
         auto* t = new QLineEdit(dono);
         t->setObjectName(nome);
+        if (f.confereNoForm)
+            t->setProperty(ModuloTextBox::kConfereNoForm, true);
         if (!f.tipo.isEmpty())
             EntradaTipada::Aplica(m_ctx, t, f.tipo);
         t->installEventFilter(this);
@@ -520,14 +522,13 @@ void FormularioFiltros::GravaMemoria(const QString& nome)
 
 QString FormularioFiltros::CondicaoDe(const Filtro& f, QVariantList& valores) const
 {
-    if (f.construtor == Construtor::Nenhum || f.coluna.isEmpty())
+    if (f.construtor == Construtor::Nenhum || (f.coluna.isEmpty() && f.construtor != Construtor::Lookup))
         return QString();
     DBFunc& db = *m_ctx.DBPrincipal;
     if (f.construtor == Construtor::Lookup) {
+        // The lookup's codes (one, or the list of its "several" box) on its own column.
         CtrlText* c = Lookup(f.nome);
-        if (!c || c->Codigo().trimmed().isEmpty())
-            return QString();
-        return c->RetornaFiltro(valores);
+        return c ? c->RetornaFiltro(valores) : QString();
     }
     const QLineEdit* caixa = Caixa(f.nome);
     const QString texto = caixa ? caixa->text() : QString();
@@ -574,13 +575,11 @@ QString FormularioFiltros::CondicaoDe(const Filtro& f, QVariantList& valores) co
 
 QString FormularioFiltros::FormulaDe(const Filtro& f) const
 {
-    if (f.construtor == Construtor::Nenhum || f.campo.isEmpty())
+    if (f.construtor == Construtor::Nenhum || (f.campo.isEmpty() && f.construtor != Construtor::Lookup))
         return QString();
     if (f.construtor == Construtor::Lookup) {
         CtrlText* c = Lookup(f.nome);
-        if (!c || c->Codigo().trimmed().isEmpty())
-            return QString();
-        return c->RetornaFiltro(true);
+        return c ? c->RetornaFiltro(true) : QString();
     }
     const QLineEdit* caixa = Caixa(f.nome);
     const QString texto = caixa ? caixa->text() : QString();

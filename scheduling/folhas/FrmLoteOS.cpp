@@ -6,17 +6,12 @@
 #include "core/base/RuntimeVB.h"
 #include "core/base/Twips.h"
 #include "core/dados/DBFunc.h"
-#include "core/telas/ModuloForm.h"
-#include "formkit/EntradaTipada.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -38,26 +33,28 @@ const ColunaLote kColunasLote[] = {
 // clang-format on
 constexpr int kColunaLotes = 6, kColunaAuto = 7;
 
+const filtros::Definicao& TabelasLoteOS()
+{
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmLoteOS");
+        t.titulo = QStringLiteral("Lote de Materiais da O.S.");
+        t.tamanho = QSize(8715, 6495);
+        // A service-order number; what is no number lists nothing (AtualizaGrid), without a message.
+        t.filtros = {{.nome = "Text(0)", .legenda = "O.S.:", .tipo = "N", .confereNoForm = true}};
+        t.comandos = {{QStringLiteral("CmdVis"), QStringLiteral("Visualizar")},
+                      {QStringLiteral("CmdSalvar"), QStringLiteral("Salvar")}};
+        t.sair.clear();
+        t.tab = QStringLiteral("CmdTab");
+        return t;
+    }();
+    return d;
+}
+
 } // namespace
 
-FrmLoteOS::FrmLoteOS(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+FrmLoteOS::FrmLoteOS(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasLoteOS(), parent)
 {
-    setObjectName(QStringLiteral("FrmLoteOS"));
-    setWindowTitle(QStringLiteral("Lote de Materiais da O.S."));
-    auto* rotulo = new QLabel(QStringLiteral("O.S.:"), this);
-    Text0 = new QLineEdit(this);
-    Text0->setObjectName(QStringLiteral("Text_0"));
-    // A service-order number; what is no number lists nothing (AtualizaGrid), without a message.
-    Text0->setProperty(ModuloTextBox::kConfereNoForm, true);
-    EntradaTipada::Aplica(m_ctx, Text0, QStringLiteral("N"));
-    rotulo->setBuddy(Text0);
-    CmdVis = new QPushButton(QStringLiteral("Visualizar"), this);
-    CmdVis->setObjectName(QStringLiteral("CmdVis"));
-    CmdSalvar = new QPushButton(QStringLiteral("Salvar"), this);
-    CmdSalvar->setObjectName(QStringLiteral("CmdSalvar"));
-    CmdTab = new QPushButton(QStringLiteral("TAB"), this);
-    CmdTab->setObjectName(QStringLiteral("CmdTab"));
-    CmdTab->setDefault(true);
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     m_modelo = new QStandardItemModel(0, 8, this);
@@ -72,33 +69,26 @@ FrmLoteOS::FrmLoteOS(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     DBGrid1->setMinimumSize(PixelsDeTwips(6000), PixelsDeTwips(3000));
     auto* grade = new QVBoxLayout(Frame1);
     grade->addWidget(DBGrid1);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(rotulo);
-    topo->addWidget(Text0);
-    topo->addWidget(CmdVis);
-    topo->addWidget(CmdSalvar);
-    topo->addStretch(1);
-    topo->addWidget(CmdTab);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->addLayout(topo);
-    tudo->addWidget(Frame1, 1);
-    connect(CmdVis, &QPushButton::clicked, this, [this] { AtualizaGrid(); });
-    connect(CmdSalvar, &QPushButton::clicked, this, [this] {
-        if (SalvaGrid()) {
-            m_ctx.dialogos->Mensagem(QStringLiteral("Lotes salvos com sucesso!"), Dialogos::Icone::Informacao,
-                                     m_ctx.TituloPrograma);
-            AtualizaGrid();
-        }
-    });
-    connect(CmdTab, &QPushButton::clicked, this, [] { EnviaTecla(Qt::Key_Tab); });
-    resize(PixelsDeTwips(8715), PixelsDeTwips(6495));
+    Carrega();
+    DefineCorpo(Frame1);
+}
+
+void FrmLoteOS::Comando_Click(const QString& nome)
+{
+    if (nome == QLatin1String("CmdVis")) {
+        AtualizaGrid();
+    } else if (nome == QLatin1String("CmdSalvar") && SalvaGrid()) {
+        m_ctx.dialogos->Mensagem(QStringLiteral("Lotes salvos com sucesso!"), Dialogos::Icone::Informacao,
+                                 m_ctx.TituloPrograma);
+        AtualizaGrid();
+    }
 }
 
 void FrmLoteOS::AtualizaGrid()
 {
     try {
         // "1.5" is no number (never order 15): 0, as any text that is none
-        const double nr = TextoDigitado::Numero(Text0->text()).value_or(0);
+        const double nr = TextoDigitado::Numero(Caixa("Text(0)")->text()).value_or(0);
         const auto linhas = m_ctx.DBPrincipal->ConsultaLinhas(
             QStringLiteral("SELECT o.nrserv, p.hierarquia, p.bruta, pr.codigo, pr.descricao, "
                            "i.quant * p.quant, i.partxt2, i.auto FROM cados o "

@@ -1,16 +1,13 @@
 #pragma once
-#include <QWidget>
+#include "formkit/filtros/FormularioFiltros.h"
 
-class ContextoSistema;
 class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
 // "Lote de Materiais da O.S.": the material lines of an order's positions in an in-memory grid
 // where the batch numbers (CadOSItem.ParTxt2) are typed and saved.
-class FrmLoteOS : public QWidget {
+class FrmLoteOS : public FormularioFiltros {
     Q_OBJECT
 public:
     explicit FrmLoteOS(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -18,12 +15,10 @@ public:
     bool SalvaGrid();
     QStandardItemModel* Modelo() const { return m_modelo; }
 
+protected:
+    void Comando_Click(const QString& nome) override;
+
 private:
-    ContextoSistema& m_ctx;
-    QLineEdit* Text0 = nullptr;
-    QPushButton* CmdVis = nullptr;
-    QPushButton* CmdSalvar = nullptr;
-    QPushButton* CmdTab = nullptr;
     QGroupBox* Frame1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* m_modelo = nullptr;

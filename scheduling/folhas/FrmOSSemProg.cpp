@@ -3,44 +3,43 @@
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
-#include "formkit/lookup/CtrlText.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/lookup/ModuloCtrlText.h"
-#include "formkit/script/ServicosFuncoes.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+namespace {
 
-FrmOSSemProg::FrmOSSemProg(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+const filtros::Definicao& TabelasOSSemProg()
 {
-    setObjectName(QStringLiteral("FrmOSSemProg"));
-    setWindowTitle(QStringLiteral("Lista de O.S. sem Progração"));
-    auto* rotulo = new QLabel(QStringLiteral("Empresa:"), this);
-    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
-    CmdVis = new QPushButton(QStringLiteral("&Visualizar"), this);
-    CmdVis->setObjectName(QStringLiteral("CmdVis"));
-    CmdSair = new QPushButton(QStringLiteral("&Sair"), this);
-    CmdSair->setObjectName(QStringLiteral("CmdSair"));
-    auto* filtro = new QHBoxLayout;
-    filtro->addWidget(rotulo);
-    filtro->addWidget(CtrlEmp, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(CmdVis);
-    botoes->addWidget(CmdSair);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->addLayout(filtro);
-    tudo->addStretch(1);
-    tudo->addLayout(botoes);
-    connect(CmdVis, &QPushButton::clicked, this, [this] { CmdVis_Click(); });
-    connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
-    try {
-        ModuloCtrlText::AbreFiltroEmpresa(*CtrlEmp, QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"),
-                                          QStringLiteral("Empresa"));
-    } catch (...) {
-        TrataErro(ctx, std::current_exception(), QString());
-    }
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmOSSemProg");
+        t.titulo = QStringLiteral("Lista de O.S. sem Progração");
+        t.relatorio = QStringLiteral("ListaOSSemProg");
+        t.legendaRelatorio = QStringLiteral("Lista de O.S. sem Programação");
+        t.filtros = {
+            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = filtros::Controle::Lookup,
+             .construtor = filtros::Construtor::Lookup, .abre = [](ContextoSistema&, CtrlText& c) {
+                 ModuloCtrlText::AbreFiltroEmpresa(c, QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"),
+                                                   QStringLiteral("Empresa"));
+             }},
+        };
+        t.comandos = {{QStringLiteral("CmdVis"), QStringLiteral("&Visualizar")}};
+        return t;
+    }();
+    return d;
+}
+
+} // namespace
+
+FrmOSSemProg::FrmOSSemProg(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasOSSemProg(), parent)
+{
+    Carrega();
+}
+
+void FrmOSSemProg::Comando_Click(const QString& nome)
+{
+    if (nome == QLatin1String("CmdVis"))
+        CmdVis_Click();
 }
 
 void FrmOSSemProg::CmdVis_Click()
@@ -48,10 +47,9 @@ void FrmOSSemProg::CmdVis_Click()
     try {
         Ampulheta ampulheta;
         QString filtro = QStringLiteral("IsNull({CadPos.NrServ}) AND {CadOS.Situacao} in[0,1]");
-        CtrlEmp->AddFiltro(filtro, true);
-        auto rpt = m_ctx.Servico<LancadorRelatorios>().CriaRelatorio();
-        rpt->Visualiza(QStringLiteral("ListaOSSemProg"), filtro, QStringLiteral("Lista de O.S. sem Programação"), false,
-                       true, true);
+        if (const QString empresa = Formula(); !empresa.isEmpty())
+            filtro += QStringLiteral(" AND ") + empresa;
+        Visualiza(filtro, false, true, true);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QString());
     }

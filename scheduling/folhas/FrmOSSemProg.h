@@ -1,20 +1,13 @@
 #pragma once
-#include <QWidget>
-
-class ContextoSistema;
-class CtrlText;
-class QPushButton;
+#include "formkit/filtros/FormularioFiltros.h"
 
 // "Lista de O.S. sem Progração": the orders in programming or production without positions.
-class FrmOSSemProg : public QWidget {
+class FrmOSSemProg : public FormularioFiltros {
     Q_OBJECT
 public:
     explicit FrmOSSemProg(ContextoSistema& ctx, QWidget* parent = nullptr);
     void CmdVis_Click();
 
-private:
-    ContextoSistema& m_ctx;
-    CtrlText* CtrlEmp = nullptr;
-    QPushButton* CmdVis = nullptr;
-    QPushButton* CmdSair = nullptr;
+protected:
+    void Comando_Click(const QString& nome) override;
 };

@@ -3,7 +3,6 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/base/RuntimeVB.h"
-#include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "core/telas/AbreFormulario.h"
@@ -12,60 +11,47 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+namespace {
 
-FrmRelLisAgre::FrmRelLisAgre(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+const filtros::Definicao& TabelasLisAgre()
 {
-    setObjectName(QStringLiteral("FrmRelLisAgre"));
-    setWindowTitle(QStringLiteral("Relatório Agregados da O.S."));
-    auto* campos = new QGridLayout;
-    const char* rotulos[] = {"O.S.:", "Nr. Pedido", "Desenho:"};
-    for (int i = 0; i < 3; ++i) {
-        auto* r = new QLabel(QString::fromUtf8(rotulos[i]), this);
-        Text[i] = new QLineEdit(this);
-        Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        r->setBuddy(Text[i]);
-        campos->addWidget(r, i, 0);
-        campos->addWidget(Text[i], i, 1);
-    }
-    CmdVis = new QPushButton(QStringLiteral("Visualizar"), this);
-    CmdVis->setObjectName(QStringLiteral("CmdVis"));
-    CmdLote = new QPushButton(QStringLiteral("..."), this);
-    CmdLote->setObjectName(QStringLiteral("CmdLote"));
-    CmdSair = new QPushButton(QStringLiteral("&Sair"), this);
-    CmdSair->setObjectName(QStringLiteral("CmdSair"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(CmdLote);
-    botoes->addStretch(1);
-    botoes->addWidget(CmdVis);
-    botoes->addWidget(CmdSair);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->addLayout(campos);
-    tudo->addStretch(1);
-    tudo->addLayout(botoes);
-    connect(CmdVis, &QPushButton::clicked, this, [this] { CmdVis_Click(); });
-    connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
-    connect(CmdLote, &QPushButton::clicked, this,
-            [this] { MostraFormularioRegistrado(QStringLiteral("FrmLoteOS"), m_ctx); });
-    try {
-        const ClsAcesso acesso(&m_ctx);
-        if (acesso.Permissao(QStringLiteral("mnuLisAgre")).SomenteEmpresa)
-            m_empresa = acesso.getEmpresa();
-        if (RuntimeVB::CBool(LeParametroTez(ctx, QStringLiteral("DesativaMP"), QStringLiteral("0"))))
-            setWindowTitle(QStringLiteral("Lista Materiais da O.S."));
-    } catch (...) {
-        TrataErro(ctx, std::current_exception(), QString());
-    }
+    using filtros::Construtor;
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmRelLisAgre");
+        t.titulo = QStringLiteral("Relatório Agregados da O.S.");
+        t.relatorio = QStringLiteral("AgregadosOS");
+        t.direito = QStringLiteral("mnuLisAgre");
+        // The orders as a ";" list of numbers and ranges, the order numbers as a list of texts
+        // (no wildcard added), the drawing as its beginning.
+        t.filtros = {
+            {.nome = "Text(0)", .legenda = "O.S.:", .construtor = Construtor::Numero, .campo = "CadOS.NrServ"},
+            {.nome = "Text(1)", .legenda = "Nr. Pedido", .construtor = Construtor::Texto, .campo = "CadOS.Ordem"},
+            {.nome = "Text(2)", .legenda = "Desenho:", .construtor = Construtor::Comeca, .campo = "CadPos.Bruta"},
+        };
+        t.comandos = {{QStringLiteral("CmdLote"), QStringLiteral("..."), true},
+                      {QStringLiteral("CmdVis"), QStringLiteral("Visualizar")}};
+        return t;
+    }();
+    return d;
+}
+
+} // namespace
+
+FrmRelLisAgre::FrmRelLisAgre(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasLisAgre(), parent)
+{
+    Carrega();
+}
+
+void FrmRelLisAgre::Form_Load()
+{
+    if (RuntimeVB::CBool(LeParametroTez(m_ctx, QStringLiteral("DesativaMP"), QStringLiteral("0"))))
+        setWindowTitle(QStringLiteral("Lista Materiais da O.S."));
 }
 
 void FrmRelLisAgre::showEvent(QShowEvent* evento)
 {
-    QWidget::showEvent(evento);
+    FormularioFiltros::showEvent(evento);
     if (m_carregado)
         return;
     m_carregado = true;
@@ -75,29 +61,25 @@ void FrmRelLisAgre::showEvent(QShowEvent* evento)
     s.ExecutaScript(kGancho10035);
 }
 
+void FrmRelLisAgre::Comando_Click(const QString& nome)
+{
+    if (nome == QLatin1String("CmdVis"))
+        CmdVis_Click();
+    else if (nome == QLatin1String("CmdLote"))
+        MostraFormularioRegistrado(QStringLiteral("FrmLoteOS"), m_ctx);
+}
+
 void FrmRelLisAgre::DefineOrdem(qint32 NrServ)
 {
-    Text[0]->setText(QString::number(NrServ));
+    Caixa("Text(0)")->setText(QString::number(NrServ));
 }
 
 QString FrmRelLisAgre::Formula() const
 {
-    QString formula;
-    if (!Text[0]->text().trimmed().isEmpty())
-        formula = ModuloTextBox::MontaFiltroNumero(QStringLiteral("CadOS.NrServ"), Text[0]->text(), true);
-    if (!Text[1]->text().trimmed().isEmpty()) {
+    QString formula = FormularioFiltros::Formula();
+    if (EmpresaRestrita() != 0) {
         ModuloTextBox::AdicionaAnd(formula);
-        formula += ModuloTextBox::MontaFiltroTexto(m_ctx, QStringLiteral("CadOS.Ordem"), Text[1]->text(), true);
-    }
-    if (!Text[2]->text().trimmed().isEmpty()) {
-        ModuloTextBox::AdicionaAnd(formula);
-        QString desenho = Text[2]->text();
-        desenho.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        formula += QStringLiteral("{CadPos.Bruta} like \"") + desenho + QStringLiteral("*\"");
-    }
-    if (m_empresa != 0) {
-        ModuloTextBox::AdicionaAnd(formula);
-        formula += QStringLiteral("{CadOS.Empresa}=") + QString::number(m_empresa);
+        formula += QStringLiteral("{CadOS.Empresa}=") + QString::number(EmpresaRestrita());
     }
     return formula;
 }
@@ -105,7 +87,9 @@ QString FrmRelLisAgre::Formula() const
 void FrmRelLisAgre::CmdVis_Click()
 {
     try {
-        auto rpt = m_ctx.Servico<LancadorRelatorios>().CriaRelatorio();
+        auto rpt = NovoRelatorio();
+        if (!rpt)
+            return;
         ClsCampo resposta;
         resposta.Visivel = true;
         resposta.Campo = Formula();
@@ -120,7 +104,7 @@ void FrmRelLisAgre::CmdVis_Click()
         if (!resposta.Visivel)
             return;
         // The formula, the script's too, goes only through the report engine's compiler.
-        rpt->Visualiza(QStringLiteral("AgregadosOS"), resposta.Campo, windowTitle(), true, true, true);
+        Visualiza(*rpt, resposta.Campo, true, true, true);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QString());
     }

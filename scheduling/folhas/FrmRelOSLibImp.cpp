@@ -6,57 +6,54 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ControleCodigoBarras.h"
-#include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
-#include "formkit/script/ServicosFuncoes.h"
 #include "scheduling/folhas/EtiquetasPosicoes.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-FrmRelOSLibImp::FrmRelOSLibImp(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+namespace {
+
+const filtros::Definicao& TabelasOSLiberadas()
 {
-    setObjectName(QStringLiteral("FrmRelOSLibImp"));
-    setWindowTitle(QStringLiteral("Lista de O.S. Liberadas para Produção"));
-    auto* rotulo = new QLabel(QStringLiteral("Empresa:"), this);
-    CtrlEmp = new CtrlText(m_ctx, this, QStringLiteral("CtrlEmp"));
-    ChkMedicao = new QCheckBox(QStringLiteral("Protocolo de Medição"), this);
-    ChkMedicao->setObjectName(QStringLiteral("ChkMedicao"));
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmRelOSLibImp");
+        t.titulo = QStringLiteral("Lista de O.S. Liberadas para Produção");
+        t.relatorio = QStringLiteral("LisOSLibProd");
+        t.legendaRelatorio = QStringLiteral("Lista de O.S. liberadas para Produção");
+        t.filtros = {
+            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = filtros::Controle::Lookup,
+             .construtor = filtros::Construtor::Lookup, .abre = [](ContextoSistema&, CtrlText& c) {
+                 ModuloCtrlText::AbreFiltroEmpresa(c, QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"),
+                                                   QStringLiteral("Empresa"));
+             }},
+            {.nome = "ChkMedicao", .legenda = "Protocolo de Medição", .controle = filtros::Controle::Marca,
+             .abaixo = true},
+        };
+        t.comandos = {{QStringLiteral("CmdGerar"), QStringLiteral("Gerar Impressões")},
+                      {QStringLiteral("CmdVis"), QStringLiteral("&Visualizar")}};
+        return t;
+    }();
+    return d;
+}
+
+} // namespace
+
+FrmRelOSLibImp::FrmRelOSLibImp(ContextoSistema& ctx, QWidget* parent)
+    : FormularioFiltros(ctx, TabelasOSLiberadas(), parent)
+{
     CodBarra = new ControleCodigoBarras(this);
     CodBarra->setObjectName(QStringLiteral("CodBarra"));
-    CmdGerar = new QPushButton(QStringLiteral("Gerar Impressões"), this);
-    CmdGerar->setObjectName(QStringLiteral("CmdGerar"));
-    CmdVis = new QPushButton(QStringLiteral("&Visualizar"), this);
-    CmdVis->setObjectName(QStringLiteral("CmdVis"));
-    CmdSair = new QPushButton(QStringLiteral("&Sair"), this);
-    CmdSair->setObjectName(QStringLiteral("CmdSair"));
-    auto* filtro = new QHBoxLayout;
-    filtro->addWidget(rotulo);
-    filtro->addWidget(CtrlEmp, 1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(ChkMedicao);
-    botoes->addStretch(1);
-    botoes->addWidget(CmdGerar);
-    botoes->addWidget(CmdVis);
-    botoes->addWidget(CmdSair);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->addLayout(filtro);
-    tudo->addStretch(1);
-    tudo->addLayout(botoes);
-    connect(CmdGerar, &QPushButton::clicked, this, [this] { CmdGerar_Click(); });
-    connect(CmdVis, &QPushButton::clicked, this, [this] { CmdVis_Click(); });
-    connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
-    try {
-        ModuloCtrlText::AbreFiltroEmpresa(*CtrlEmp, QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"),
-                                          QStringLiteral("Empresa"));
-    } catch (...) {
-        TrataErro(ctx, std::current_exception(), QString());
-    }
+    Carrega();
+}
+
+void FrmRelOSLibImp::Comando_Click(const QString& nome)
+{
+    if (nome == QLatin1String("CmdGerar"))
+        CmdGerar_Click();
+    else if (nome == QLatin1String("CmdVis"))
+        CmdVis_Click();
 }
 
 void FrmRelOSLibImp::CmdVis_Click()
@@ -64,10 +61,9 @@ void FrmRelOSLibImp::CmdVis_Click()
     try {
         Ampulheta ampulheta;
         QString filtro = QStringLiteral("{CadOS.Situacao}=1 AND {CadOS.Imprimida}=False");
-        CtrlEmp->AddFiltro(filtro, true);
-        auto rpt = m_ctx.Servico<LancadorRelatorios>().CriaRelatorio();
-        rpt->Visualiza(QStringLiteral("LisOSLibProd"), filtro, QStringLiteral("Lista de O.S. liberadas para Produção"),
-                       false, true, true);
+        if (const QString empresa = Formula(); !empresa.isEmpty())
+            filtro += QStringLiteral(" AND ") + empresa;
+        Visualiza(filtro, false, true, true);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdVis_Click"));
     }
@@ -78,14 +74,16 @@ void FrmRelOSLibImp::CmdGerar_Click()
     try {
         Ampulheta ampulheta;
         DBFunc& db = *m_ctx.DBPrincipal;
-        QString filtro;
-        CtrlEmp->AddFiltro(filtro, false);
+        QVariantList valores;
+        const QString empresa = Condicao(valores);
         // The positions of the released, unprinted orders, one read for them all.
         const auto linhas = db.ConsultaLinhas(
             QStringLiteral("SELECT p.auto, p.chapaw FROM cados JOIN cadcli c ON c.codicli = cados.cliente "
                            "JOIN cadpos p ON p.nrserv = cados.nrserv "
                            "WHERE cados.situacao = 1 AND coalesce(cados.imprimida, 0) = 0")
-            + filtro + QStringLiteral(" ORDER BY cados.nrserv, p.posicao, p.auto"));
+                + (empresa.isEmpty() ? QString() : QStringLiteral(" AND ") + empresa)
+                + QStringLiteral(" ORDER BY cados.nrserv, p.posicao, p.auto"),
+            valores);
         ListaPosicoes lista, material;
         for (const auto& l : linhas) {
             const qint32 autoPos = RuntimeVB::CLng(l.at(0));
@@ -95,7 +93,7 @@ void FrmRelOSLibImp::CmdGerar_Click()
         }
         if (lista.empty())
             return;
-        ModuloImpressao::ImprimirPosicoes(m_ctx, lista, CodBarra, ChkMedicao->isChecked(), false);
+        ModuloImpressao::ImprimirPosicoes(m_ctx, lista, CodBarra, Marca("ChkMedicao")->isChecked(), false);
         if (EtiquetasPosicoes* etiquetas = m_ctx.ServicoOuAviso<EtiquetasPosicoes>()) {
             etiquetas->ImprimirEtiquetaIdentificacao(lista, false);
             etiquetas->ImprimirEtiquetaMaterial(material);

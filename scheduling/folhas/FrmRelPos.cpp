@@ -67,9 +67,9 @@ const filtros::Definicao& TabelasRelPos()
              .padrao = "1", .lembraSe = SoPlasticos, .valorOpcao = "1", .mesmaLinha = true, .grupo = "Opcao"},
             // Numbers of service orders (the order-number option makes the first a pattern, see
             // Verifica); what is no number empties the box in Verifica, without a message.
-            {.nome = "Text(0)", .legenda = "De:", .tipo = "N", .memoria = "Filtro", .padrao = QString(),
+            {.nome = "Text(0)", .legenda = "De:", .tipo = "N", .confereNoForm = true, .memoria = "Filtro", .padrao = QString(),
              .lembraSe = SoPlasticos, .moldura = "Frame1", .largura = 1100},
-            {.nome = "Text(1)", .legenda = "Até:", .tipo = "N", .moldura = "Frame1", .mesmaLinha = true,
+            {.nome = "Text(1)", .legenda = "Até:", .tipo = "N", .confereNoForm = true, .moldura = "Frame1", .mesmaLinha = true,
              .largura = 1100},
             {.nome = "LbDes", .controle = Controle::Rotulo},
             {.nome = "CtrlText1", .legenda = "Cliente:", .rotulo = "Label5", .controle = Controle::Lookup,

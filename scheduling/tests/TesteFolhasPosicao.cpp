@@ -1473,6 +1473,15 @@ TEST_F(FolhasPosicao, TelaOSLiberadasGerarImpressoesDuasVezes)
     }
     Ordem({{"situacao", 0}}); // in programming: not listed
     auto tela = TelaTeste::Abre(*ctx, "FrmRelOSLibImp", {RegistraScheduling});
+    // Another company chosen: its condition joins the query with its value bound (it was glued to
+    // the text without an AND, an SQL error), and it has no released order.
+    if (!f->Valor("SELECT 1 FROM cademp WHERE codigo = 2").isValid())
+        semente->Empresa(2, "FILIAL");
+    tela.Controle<CtrlText>("CtrlEmp").setCodigo("2");
+    tela.Clica("CmdGerar");
+    EXPECT_EQ(m_documentos, 0);
+    EXPECT_TRUE(tela.Mensagens().isEmpty()) << tela.Mensagens().join('\n').toStdString();
+    tela.Controle<CtrlText>("CtrlEmp").setCodigo("");
     Imprime({}, false, false, true, [&] { tela.Clica("CmdGerar"); });
     EXPECT_EQ(m_documentos, 2);
     EXPECT_EQ(Contagem("SELECT count(*) FROM cados WHERE nrserv IN (?, ?) AND imprimida = 1", {os1, os2}), 2);
