@@ -171,8 +171,16 @@ void FormularioFiltros::Monta()
         } else if (!f.mesmaLinha && !legendaPropria) {
             ++coluna;
         }
-        g->addWidget(w, linha, coluna++);
-        g->setColumnStretch(coluna - 1, f.controle == Tipo::Lookup || f.controle == Tipo::Caixa ? 1 : 0);
+        // A number, date or time box is as wide as its kind needs; text boxes and lookups take the room.
+        const bool doTipo = f.controle == Tipo::Caixa && !f.tipo.isEmpty() && f.tipo != QLatin1String("T");
+        if (doTipo) {
+            w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            g->addWidget(w, linha, coluna++, Qt::AlignLeft);
+        } else {
+            g->addWidget(w, linha, coluna++);
+        }
+        if (f.controle == Tipo::Lookup || (f.controle == Tipo::Caixa && !doTipo))
+            g->setColumnStretch(coluna - 1, 1);
         if (f.controle == Tipo::Opcao && !f.grupo.isEmpty()) {
             auto*& grupo = grupos[f.grupo];
             if (!grupo) {
@@ -219,6 +227,18 @@ void FormularioFiltros::Monta()
         }
         poe(gradesMoldura.value(f.moldura), linhasMoldura[f.moldura], colunasMoldura[f.moldura], f, moldura);
     }
+
+    // A grid of narrow boxes only keeps them beside their labels: the spare room goes after them.
+    const auto sobraNoFim = [](QGridLayout* g) {
+        bool estica = false;
+        for (int c = 0; c < g->columnCount(); ++c)
+            estica = estica || g->columnStretch(c) > 0;
+        if (!estica)
+            g->setColumnStretch(g->columnCount(), 1);
+    };
+    for (QGridLayout* g : findChildren<QGridLayout*>())
+        sobraNoFim(g);
+    sobraNoFim(abaixo);
 
     m_layoutCorpo = new QVBoxLayout;
     tudo->addLayout(m_layoutCorpo, 1);
