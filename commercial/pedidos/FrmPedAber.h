@@ -1,17 +1,16 @@
 #pragma once
-#include <QString>
-#include <QWidget>
+#include "formkit/filtros/FormularioFiltros.h"
 
-class ContextoSistema;
+#include <QString>
+
 class CtrlText;
 class QLineEdit;
-class QPushButton;
 
 // "Relatório de Pedidos em Aberto": the open lines of open internal orders through the report
 // template "PedidosEmAberto", filtered by company, movement type, customer, product, delivery and
 // issue periods, customer order number and internal order numbers. Hook 600 may change the
 // template or the formula, or cancel the report.
-class FrmPedAber : public QWidget {
+class FrmPedAber : public FormularioFiltros {
     Q_OBJECT
 public:
     explicit FrmPedAber(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -23,8 +22,7 @@ public:
 
     CtrlText *CtrlEmp = nullptr, *CtrlTipoMov = nullptr, *CtrlCli = nullptr, *CtrlProduto = nullptr;
     QLineEdit* Text[6] = {};
-    QPushButton *CmdVisualizar = nullptr, *CmdSair = nullptr, *CmdTab = nullptr;
 
-private:
-    ContextoSistema& m_ctx;
+protected:
+    void Comando_Click(const QString& nome) override;
 };

@@ -8,6 +8,7 @@
 
 class ContextoSistema;
 class CtrlText;
+class FormularioFiltros;
 
 // The tables of a report-and-filter screen (FormularioFiltros): its filter rows, frames and
 // commands, declared as data in the screen's class.
@@ -51,8 +52,9 @@ struct Filtro {
     QString coluna;  // the column of the screen's query the condition names
     QString campo;   // the report's field ("CadOS.NrServ"); empty: no part of the selection formula
     bool curingaAntes = false, curingaDepois = false;
-    // The lookup where one exists: opens it (its query, columns, company filter).
-    std::function<void(ContextoSistema&, CtrlText&)> abre;
+    // The lookup where one exists: opens it (its query, columns, company filter); the screen
+    // gives its context and the company its user is kept to.
+    std::function<void(FormularioFiltros&, CtrlText&)> abre;
     QStringList itens; // a combo's items
     int padraoIndice = 0;
     // The per-user memory of the last value: the key under the screen's section; empty: none.

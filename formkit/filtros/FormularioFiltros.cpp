@@ -333,7 +333,7 @@ void FormularioFiltros::Carrega()
         }
         for (const Filtro& f : m_def.filtros)
             if (f.controle == Tipo::Lookup && f.abre)
-                f.abre(m_ctx, *Lookup(f.nome));
+                f.abre(*this, *Lookup(f.nome));
         LeMemoria();
         Form_Load();
     } catch (...) {

@@ -44,6 +44,7 @@ public:
     ~FormularioFiltros() override;
 
     const filtros::Definicao& Definicao() const { return m_def; }
+    ContextoSistema& Contexto() const { return m_ctx; }
 
     // The controls of the rows, by the table's name ("Text(0)" or "Text_0").
     QWidget* Controle(const QString& nome) const;
@@ -74,6 +75,8 @@ public:
     // One row's part of either (empty when its control holds nothing usable).
     QString CondicaoDe(const filtros::Filtro& f, QVariantList& valores) const;
     QString FormulaDe(const filtros::Filtro& f) const;
+    // The row of the table of that name ("Text(0)" or "Text_0"); nullptr when none.
+    const filtros::Filtro* Linha(const QString& nome) const;
 
     // The company the user's group right on the table's menu object keeps the user to (0: none).
     qint32 EmpresaRestrita() const { return m_empresa; }
@@ -128,7 +131,6 @@ protected:
     ContextoSistema& m_ctx;
 
 private:
-    const filtros::Filtro* Linha(const QString& nome) const;
     QWidget* CriaControle(const filtros::Filtro& f, QWidget* dono);
     void Monta();
 

@@ -18,7 +18,7 @@ const filtros::Definicao& TabelasOSSemProg()
         t.legendaRelatorio = QStringLiteral("Lista de O.S. sem Programação");
         t.filtros = {
             {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = filtros::Controle::Lookup,
-             .construtor = filtros::Construtor::Lookup, .abre = [](ContextoSistema&, CtrlText& c) {
+             .construtor = filtros::Construtor::Lookup, .abre = [](FormularioFiltros&, CtrlText& c) {
                  ModuloCtrlText::AbreFiltroEmpresa(c, QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"),
                                                    QStringLiteral("Empresa"));
              }},

@@ -24,7 +24,7 @@ const filtros::Definicao& TabelasOSLiberadas()
         t.legendaRelatorio = QStringLiteral("Lista de O.S. liberadas para Produção");
         t.filtros = {
             {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = filtros::Controle::Lookup,
-             .construtor = filtros::Construtor::Lookup, .abre = [](ContextoSistema&, CtrlText& c) {
+             .construtor = filtros::Construtor::Lookup, .abre = [](FormularioFiltros&, CtrlText& c) {
                  ModuloCtrlText::AbreFiltroEmpresa(c, QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"),
                                                    QStringLiteral("Empresa"));
              }},

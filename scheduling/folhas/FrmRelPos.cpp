@@ -73,7 +73,7 @@ const filtros::Definicao& TabelasRelPos()
              .largura = 1100},
             {.nome = "LbDes", .controle = Controle::Rotulo},
             {.nome = "CtrlText1", .legenda = "Cliente:", .rotulo = "Label5", .controle = Controle::Lookup,
-             .abre = [](ContextoSistema&, CtrlText& c) { ModuloCtrlText::AbreCtrlCliente(c); }},
+             .abre = [](FormularioFiltros&, CtrlText& c) { ModuloCtrlText::AbreCtrlCliente(c); }},
             {.nome = "CbSit", .legenda = "Situação O.S.:", .rotulo = "Label6", .controle = Controle::Combo,
              .itens = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Todas"}, .padraoIndice = 4,
              .memoria = "Situacao", .padrao = 4},
