@@ -10,7 +10,7 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
-#include "formkit/EntradaTipada.h"
+#include "formkit/ClsColuna.h"
 #include "formkit/ExportacaoGrid.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/consulta/ModuloCRM.h"
@@ -133,257 +133,195 @@ QString SomasLiquidas(int casas, bool fat)
     return s;
 }
 
-// A text typed to be found anywhere in a column, as a LIKE pattern that matches it literally.
-QString Contem(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 // The date as the date box reads it: day first, never "02/13/2024" read month first.
 QDate DataDe(const ContextoSistema& ctx, const QLineEdit* caixa)
 {
     return TextoDigitado::Data(ctx, caixa->text()).value_or(QDate());
 }
 
-QString Valor(double v, int casas)
+QString ValorRelPed(double v, int casas)
 {
     return RuntimeVB::Format(v, QStringLiteral("#,##0.") + QString(std::max(1, casas), QLatin1Char('0')));
 }
 
+const filtros::Definicao& TabelasRelPed()
+{
+    using filtros::Construtor;
+    using filtros::Controle;
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmRelPed");
+        t.titulo = kTitulo;
+        t.direito = QStringLiteral("mnRelPed");
+        t.aplicativo.clear(); // the program's title
+        t.tamanho = QSize(14925, 6585);
+        // "Periodo:", "Ordenar por:" and "Comandos:" side by side, then "Filtro:".
+        t.molduras = {{QStringLiteral("FraPeriodo"), QStringLiteral("Periodo:")},
+                      {QStringLiteral("FraOrdem"), QStringLiteral("Ordenar por:"), true},
+                      {QStringLiteral("FraComandos"), QStringLiteral("Comandos:"), true},
+                      {QStringLiteral("FraFiltro"), QStringLiteral("Filtro:")}};
+        const QString config = QStringLiteral("FrmRelPedConfig");
+        // clang-format off
+        t.filtros = {
+            {.nome = "Option1", .legenda = "Data de Emissão", .controle = Controle::Opcao, .moldura = "FraPeriodo",
+             .grupo = "Periodo"},
+            {.nome = "Option2", .legenda = "Prazo de Entrega", .controle = Controle::Opcao, .moldura = "FraPeriodo",
+             .mesmaLinha = true, .grupo = "Periodo"},
+            {.nome = "Text(0)", .legenda = "De:", .tipo = "D", .moldura = "FraPeriodo", .largura = 1200},
+            {.nome = "Text(1)", .legenda = "A:", .tipo = "D", .moldura = "FraPeriodo", .mesmaLinha = true,
+             .largura = 1200},
+            {.nome = "ChkHoje", .legenda = "Até Hoje", .controle = Controle::Marca, .memoria = "AteHoje", .padrao = 0,
+             .moldura = "FraPeriodo", .mesmaLinha = true},
+            {.nome = "OpOrd(0)", .legenda = "Nr Pedido", .controle = Controle::Opcao, .moldura = "FraOrdem",
+             .grupo = "Ordem"},
+            {.nome = "OpOrd(1)", .legenda = "Nr Pedido do Cliente", .controle = Controle::Opcao, .moldura = "FraOrdem",
+             .grupo = "Ordem"},
+            {.nome = "OpOrd(2)", .legenda = "Pr. Entrega", .controle = Controle::Opcao, .moldura = "FraOrdem",
+             .grupo = "Ordem"},
+            {.nome = "chkVerItem", .legenda = "Visualizar Itens", .controle = Controle::Marca, .memoria = "OpcaoItem",
+             .padrao = 0, .secao = config, .moldura = "FraComandos"},
+            {.nome = "OptIt(0)", .legenda = "Desenho", .controle = Controle::Opcao, .memoria = "OpcaoBuscaItem",
+             .padrao = 0, .secao = config, .valorOpcao = "0", .moldura = "FraComandos", .mesmaLinha = true,
+             .grupo = "Item"},
+            {.nome = "OptIt(1)", .legenda = "Descrição", .controle = Controle::Opcao, .memoria = "OpcaoBuscaItem",
+             .padrao = 0, .secao = config, .valorOpcao = "1", .moldura = "FraComandos", .mesmaLinha = true,
+             .grupo = "Item"},
+            {.nome = "ChkVisFat", .legenda = "Visualizar Fat.", .controle = Controle::Marca, .moldura = "FraComandos",
+             .mesmaLinha = true},
+            // A group bound to one company on the report's right sees that company only.
+            {.nome = "CtrlCli", .legenda = "Cliente:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
+             .abre = [](FormularioFiltros&, CtrlText& c) {
+                 ModuloCtrlText::AbreCtrlCliente(c);
+                 c.TabelaFiltro = QStringLiteral("CadPed");
+                 c.CampoFiltro = QStringLiteral("CodCli");
+             }, .moldura = "FraFiltro", .largura = 4000},
+            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
+             .abre = [](FormularioFiltros& f, CtrlText& c) {
+                 ModuloCtrlText::AbreCtrlEmpresa(c, f.EmpresaRestrita(), f.EmpresaRestrita() != 0);
+                 c.TabelaFiltro = QStringLiteral("CadPed");
+                 c.CampoFiltro = QStringLiteral("Empresa");
+             }, .moldura = "FraFiltro", .mesmaLinha = true, .largura = 4000},
+            {.nome = "CtrlMov", .legenda = "Movimentação:", .controle = Controle::Lookup,
+             .construtor = Construtor::Lookup, .abre = [](FormularioFiltros& f, CtrlText& c) {
+                 ContextoSistema& ctx = f.Contexto();
+                 c.DefineColunas({ClsColuna(QStringLiteral("auto"), QStringLiteral("Código")),
+                                  ClsColuna(QStringLiteral("descricao"), QStringLiteral("Descrição"), 3000)});
+                 c.Abre(QStringLiteral("Select Auto,Descricao from Cadtipomov order by descricao"), ctx.DBPrincipal,
+                        QStringLiteral("auto"), QStringLiteral("descricao"), QStringLiteral("descricao"));
+                 c.setHabilitado(
+                     RuntimeVB::CDbl(LeParametroTez(ctx, QStringLiteral("CadProAca"), QStringLiteral("0"))) != 0);
+                 c.TabelaFiltro = QStringLiteral("CadPed");
+                 c.CampoFiltro = QStringLiteral("TipoMov");
+             }, .moldura = "FraFiltro", .largura = 4000},
+            {.nome = "CbSit", .legenda = "Situação:", .controle = Controle::Combo,
+             .itens = {"Abertos", "Fechados", "Cancelados", "Abertos e Fechados"}, .moldura = "FraFiltro",
+             .mesmaLinha = true},
+            // Texts found anywhere in their columns, as typed; the item's by the search option.
+            {.nome = "Text(2)", .legenda = "Desenho do item:", .rotulo = "LblItem", .construtor = Construtor::Contem,
+             .coluna = "cadpeditem.desenho", .moldura = "FraFiltro", .largura = 2500},
+            {.nome = "Text(3)", .legenda = "Nr Pedido do Cliente:", .construtor = Construtor::Contem,
+             .coluna = "CadPed.NumPedCli", .moldura = "FraFiltro", .mesmaLinha = true, .largura = 2000},
+            {.nome = "Text(4)", .legenda = "Ordem de Compra:", .construtor = Construtor::Contem,
+             .coluna = "cadpeditem.OrdemCompra", .moldura = "FraFiltro", .largura = 2000},
+            {.nome = "ChkAgruCli", .legenda = "Agrupar por Cliente", .controle = Controle::Marca,
+             .moldura = "FraFiltro", .mesmaLinha = true},
+        };
+        // clang-format on
+        t.comandos = {{QStringLiteral("CmdVisualizar"), QStringLiteral("&Visualizar")},
+                      {QStringLiteral("CmdImprimir"), QStringLiteral("&Imprimir")},
+                      {QStringLiteral("CmdExcel"), QStringLiteral("&Excel")}};
+        t.legendaSair = QStringLiteral("Sai&r");
+        t.grade.existe = true;
+        t.grade.nome = QStringLiteral("DBGridGeral");
+        return t;
+    }();
+    return d;
+}
+
 } // namespace
 
-FrmRelPed::FrmRelPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+FrmRelPed::FrmRelPed(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasRelPed(), parent)
 {
-    setObjectName(QStringLiteral("FrmRelPed"));
-    setWindowTitle(kTitulo);
     m_casas = ctx.CasasDecimais;
-    Monta();
-    resize(PixelsDeTwips(14925), PixelsDeTwips(6585));
+    Carrega();
+}
 
-    // A group bound to one company on the report's right sees that company only.
-    qint32 empresa = 0;
-    try {
-        const ClsAcesso acesso(&ctx);
-        if (acesso.Permissao(QStringLiteral("mnRelPed")).SomenteEmpresa != 0)
-            empresa = acesso.getEmpresa();
-    } catch (...) {
-        TrataErro(ctx, std::current_exception(), QStringLiteral("FrmRelPed.Form_Load"));
-    }
-    ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, empresa, empresa != 0);
-    ModuloCtrlText::AbreCtrlCliente(*CtrlCli);
-    CtrlMov->DefineColunas({ClsColuna(QStringLiteral("auto"), QStringLiteral("Código")),
-                            ClsColuna(QStringLiteral("descricao"), QStringLiteral("Descrição"), 3000)});
-    CtrlMov->Abre(QStringLiteral("Select Auto,Descricao from Cadtipomov order by descricao"), &Banco(),
-                  QStringLiteral("auto"), QStringLiteral("descricao"), QStringLiteral("descricao"));
-    CtrlMov->setHabilitado(RuntimeVB::CDbl(LeParametroTez(ctx, QStringLiteral("CadProAca"), QStringLiteral("0"))) != 0);
-    for (CtrlText* c : {CtrlCli, CtrlEmp, CtrlMov})
-        c->TabelaFiltro = QStringLiteral("CadPed");
-    CtrlCli->CampoFiltro = QStringLiteral("CodCli");
-    CtrlEmp->CampoFiltro = QStringLiteral("Empresa");
-    CtrlMov->CampoFiltro = QStringLiteral("TipoMov");
+FrmRelPed::~FrmRelPed() = default;
 
-    const QString titulo = ctx.TituloPrograma;
-    chkVerItem->setChecked(
-        ConfiguracaoUsuario::Le(titulo, QStringLiteral("FrmRelPedConfig"), QStringLiteral("OpcaoItem"), 0).toInt()
-        != 0);
-    if (ConfiguracaoUsuario::Le(titulo, QStringLiteral("FrmRelPed"), QStringLiteral("AteHoje"), 0).toInt() != 0) {
-        ChkHoje->setChecked(true);
+void FrmRelPed::Form_Load()
+{
+    Option1 = Opcao("Option1");
+    Option2 = Opcao("Option2");
+    for (int i = 0; i < 5; ++i)
+        Text[i] = Caixa(QStringLiteral("Text(%1)").arg(i));
+    ChkHoje = Marca("ChkHoje");
+    ChkAgruCli = Marca("ChkAgruCli");
+    chkVerItem = Marca("chkVerItem");
+    ChkVisFat = Marca("ChkVisFat");
+    for (int i = 0; i < 3; ++i)
+        OpOrd[i] = Opcao(QStringLiteral("OpOrd(%1)").arg(i));
+    for (int i = 0; i < 2; ++i)
+        OptIt[i] = Opcao(QStringLiteral("OptIt(%1)").arg(i));
+    CtrlCli = Lookup("CtrlCli");
+    CtrlEmp = Lookup("CtrlEmp");
+    CtrlMov = Lookup("CtrlMov");
+    CbSit = Combo("CbSit");
+    LblItem = Rotulo("Text(2)");
+    CmdVisualizar = Botao("CmdVisualizar");
+    CmdImprimir = Botao("CmdImprimir");
+    CmdExcel = Botao("CmdExcel");
+    CmdSair = Botao("CmdSair");
+    DBGridGeral = Grade();
+    DataGeral = Modelo();
+    DataGeral->setObjectName(QStringLiteral("DataGeral"));
+    DBGridGeral->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridGeral->verticalHeader()->setDefaultSectionSize(20);
+    DBGridGeral->setMinimumHeight(PixelsDeTwips(2000));
+    connect(DBGridGeral, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { DBGridGeral_DblClick(i.row()); });
+    LblTotal = new QLabel(QStringLiteral("Total Geral: R$ 0,00"), this);
+    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    QFont negrito = LblTotal->font();
+    negrito.setBold(true);
+    LblTotal->setFont(negrito);
+    DefineCorpo(LblTotal, 0, Qt::AlignRight);
+
+    // "Até Hoje" kept: the server's date in "A:"; the item search kept: its caption.
+    if (ChkHoje->isChecked())
         Text[1]->setText(Banco().Data().date().toString(QStringLiteral("dd/MM/yyyy")));
-    }
-    const int busca = std::clamp(
-        ConfiguracaoUsuario::Le(titulo, QStringLiteral("FrmRelPedConfig"), QStringLiteral("OpcaoBuscaItem"), 0).toInt(),
-        0, 1);
-    OptIt[busca]->setChecked(true);
-    LblItem->setText(busca == 1 ? QStringLiteral("Descrição do item:") : QStringLiteral("Desenho do item:"));
+    LblItem->setText(OptIt[1]->isChecked() ? QStringLiteral("Descrição do item:") : QStringLiteral("Desenho do item:"));
 
     // An empty result of the view until "&Visualizar".
     m_visao = VisaoAtual();
     AbreGrade(m_visao, QStringLiteral(" WHERE CadPed.codcli = -1"), {});
 }
 
-FrmRelPed::~FrmRelPed() = default;
-
 DBFunc& FrmRelPed::Banco() const
 {
     return *m_ctx.DBPrincipal;
 }
 
-void FrmRelPed::Monta()
+void FrmRelPed::Comando_Click(const QString& nome)
 {
-    auto* corpo = new QVBoxLayout(this);
-    auto* topo = new QHBoxLayout;
-    auto moldura = [this](const QString& titulo, const char* nome) {
-        auto* g = new QGroupBox(titulo, this);
-        g->setObjectName(QLatin1String(nome));
-        return g;
-    };
-    auto caixa = [this](int i, int largura) {
-        Text[i] = new QLineEdit(this);
-        Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        Text[i]->setMinimumWidth(PixelsDeTwips(largura));
-        Text[i]->installEventFilter(this);
-        return Text[i];
-    };
-    auto marca = [this](const QString& texto, const char* nome) {
-        auto* c = new QCheckBox(texto, this);
-        c->setObjectName(QLatin1String(nome));
-        return c;
-    };
-    auto opcao = [this](const QString& texto, const QString& nome) {
-        auto* o = new QRadioButton(texto, this);
-        o->setObjectName(nome);
-        return o;
-    };
+    if (nome == QLatin1String("CmdVisualizar"))
+        CmdVisualizar_Click();
+    else if (nome == QLatin1String("CmdImprimir"))
+        CmdImprimir_Click();
+    else if (nome == QLatin1String("CmdExcel"))
+        CmdExcel_Click();
+}
 
-    // "Periodo:" and "Ordenar por:" side by side, then "Filtro:" and "Comandos:".
-    QGroupBox* periodo = moldura(QStringLiteral("Periodo:"), "FraPeriodo");
-    auto* gp = new QGridLayout(periodo);
-    Option1 = opcao(QStringLiteral("Data de Emissão"), QStringLiteral("Option1"));
-    Option2 = opcao(QStringLiteral("Prazo de Entrega"), QStringLiteral("Option2"));
-    Option1->setChecked(true);
-    gp->addWidget(Option1, 0, 0, 1, 2);
-    gp->addWidget(Option2, 0, 2, 1, 2);
-    gp->addWidget(new QLabel(QStringLiteral("De:"), this), 1, 0);
-    gp->addWidget(caixa(0, 1200), 1, 1);
-    gp->addWidget(new QLabel(QStringLiteral("A:"), this), 1, 2);
-    gp->addWidget(caixa(1, 1200), 1, 3);
-    ChkHoje = marca(QStringLiteral("Até Hoje"), "ChkHoje");
-    gp->addWidget(ChkHoje, 1, 4);
-    for (int i : {0, 1})
-        EntradaTipada::Aplica(m_ctx, Text[i], QStringLiteral("D"));
-    topo->addWidget(periodo);
-
-    QGroupBox* ordem = moldura(QStringLiteral("Ordenar por:"), "FraOrdem");
-    auto* go = new QVBoxLayout(ordem);
-    const char* ordens[] = {"Nr Pedido", "Nr Pedido do Cliente", "Pr. Entrega"};
-    for (int i = 0; i < 3; ++i) {
-        OpOrd[i] = opcao(QString::fromUtf8(ordens[i]), QStringLiteral("OpOrd_%1").arg(i));
-        go->addWidget(OpOrd[i]);
-    }
-    OpOrd[0]->setChecked(true);
-    topo->addWidget(ordem);
-
-    QGroupBox* comandos = moldura(QStringLiteral("Comandos:"), "FraComandos");
-    auto* gc = new QGridLayout(comandos);
-    chkVerItem = marca(QStringLiteral("Visualizar Itens"), "chkVerItem");
-    OptIt[0] = opcao(QStringLiteral("Desenho"), QStringLiteral("OptIt_0"));
-    OptIt[1] = opcao(QStringLiteral("Descrição"), QStringLiteral("OptIt_1"));
-    ChkVisFat = marca(QStringLiteral("Visualizar Fat."), "ChkVisFat");
-    gc->addWidget(chkVerItem, 0, 0);
-    gc->addWidget(OptIt[0], 0, 1);
-    gc->addWidget(OptIt[1], 0, 2);
-    gc->addWidget(ChkVisFat, 0, 3);
-    auto botao = [this](const QString& texto, const char* nome) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    CmdVisualizar = botao(QStringLiteral("&Visualizar"), "CmdVisualizar");
-    CmdImprimir = botao(QStringLiteral("&Imprimir"), "CmdImprimir");
-    CmdExcel = botao(QStringLiteral("&Excel"), "CmdExcel");
-    CmdSair = botao(QStringLiteral("Sai&r"), "CmdSair");
-    gc->addWidget(CmdVisualizar, 1, 0);
-    gc->addWidget(CmdImprimir, 1, 1);
-    gc->addWidget(CmdExcel, 1, 2);
-    gc->addWidget(CmdSair, 1, 3);
-    topo->addWidget(comandos, 1);
-    corpo->addLayout(topo);
-
-    QGroupBox* filtro = moldura(QStringLiteral("Filtro:"), "FraFiltro");
-    auto* gf = new QGridLayout(filtro);
-    auto lookup = [this](const char* nome) {
-        auto* c = new CtrlText(m_ctx, this, QLatin1String(nome));
-        c->setObjectName(QLatin1String(nome));
-        c->setMinimumWidth(PixelsDeTwips(4000));
-        return c;
-    };
-    CtrlCli = lookup("CtrlCli");
-    CtrlEmp = lookup("CtrlEmp");
-    CtrlMov = lookup("CtrlMov");
-    CbSit = new QComboBox(this);
-    CbSit->setObjectName(QStringLiteral("CbSit"));
-    CbSit->addItems({QStringLiteral("Abertos"), QStringLiteral("Fechados"), QStringLiteral("Cancelados"),
-                     QStringLiteral("Abertos e Fechados")});
-    CbSit->setCurrentIndex(0);
-    LblItem = new QLabel(QStringLiteral("Desenho do item:"), this);
-    LblItem->setObjectName(QStringLiteral("LblItem"));
-    ChkAgruCli = marca(QStringLiteral("Agrupar por Cliente"), "ChkAgruCli");
-    gf->addWidget(new QLabel(QStringLiteral("Cliente:"), this), 0, 0);
-    gf->addWidget(CtrlCli, 0, 1);
-    gf->addWidget(new QLabel(QStringLiteral("Empresa:"), this), 0, 2);
-    gf->addWidget(CtrlEmp, 0, 3);
-    gf->addWidget(new QLabel(QStringLiteral("Movimentação:"), this), 1, 0);
-    gf->addWidget(CtrlMov, 1, 1);
-    gf->addWidget(new QLabel(QStringLiteral("Situação:"), this), 1, 2);
-    gf->addWidget(CbSit, 1, 3);
-    gf->addWidget(LblItem, 2, 0);
-    gf->addWidget(caixa(2, 2500), 2, 1);
-    gf->addWidget(new QLabel(QStringLiteral("Nr Pedido do Cliente:"), this), 2, 2);
-    gf->addWidget(caixa(3, 2000), 2, 3);
-    gf->addWidget(new QLabel(QStringLiteral("Ordem de Compra:"), this), 3, 0);
-    gf->addWidget(caixa(4, 2000), 3, 1);
-    gf->addWidget(ChkAgruCli, 3, 3);
-    gf->setColumnStretch(1, 1);
-    gf->setColumnStretch(3, 1);
-    corpo->addWidget(filtro);
-
-    DBGridGeral = new QTableView(this);
-    DBGridGeral->setObjectName(QStringLiteral("DBGridGeral"));
-    DBGridGeral->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridGeral->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridGeral->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridGeral->verticalHeader()->setDefaultSectionSize(20);
-    DBGridGeral->setMinimumHeight(PixelsDeTwips(2000));
-    DataGeral = new ModeloPaginado(Banco(), this);
-    DataGeral->setObjectName(QStringLiteral("DataGeral"));
-    DBGridGeral->setModel(DataGeral);
-    corpo->addWidget(DBGridGeral, 1);
-    LblTotal = new QLabel(QStringLiteral("Total Geral: R$ 0,00"), this);
-    LblTotal->setObjectName(QStringLiteral("LblTotal"));
-    QFont negrito = LblTotal->font();
-    negrito.setBold(true);
-    LblTotal->setFont(negrito);
-    corpo->addWidget(LblTotal, 0, Qt::AlignRight);
-
-    connect(CmdVisualizar, &QPushButton::clicked, this, [this] { CmdVisualizar_Click(); });
-    connect(CmdImprimir, &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
-    connect(CmdExcel, &QPushButton::clicked, this, [this] { CmdExcel_Click(); });
-    connect(CmdSair, &QPushButton::clicked, this, &QWidget::close);
-    connect(DBGridGeral, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& i) { DBGridGeral_DblClick(i.row()); });
-    connect(ChkHoje, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado)
+void FrmRelPed::Filtro_Change(const QString& nome)
+{
+    if (nome == QLatin1String("ChkHoje")) {
+        if (ChkHoje->isChecked())
             Text[1]->setText(Banco().Data().date().toString(QStringLiteral("dd/MM/yyyy")));
-        ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("FrmRelPed"), QStringLiteral("AteHoje"),
-                                   marcado ? 1 : 0);
-    });
-    for (int i : {0, 1})
-        connect(OptIt[i], &QRadioButton::clicked, this, [this, i] {
-            LblItem->setText(i == 1 ? QStringLiteral("Descrição do item:") : QStringLiteral("Desenho do item:"));
-            ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("FrmRelPedConfig"),
-                                       QStringLiteral("OpcaoBuscaItem"), i);
-        });
-}
-
-bool FrmRelPed::eventFilter(QObject* objeto, QEvent* e)
-{
-    // Entering a box selects what it holds.
-    if (e->type() == QEvent::FocusIn)
-        if (auto* caixa = qobject_cast<QLineEdit*>(objeto))
-            QMetaObject::invokeMethod(caixa, &QLineEdit::selectAll, Qt::QueuedConnection);
-    return QWidget::eventFilter(objeto, e);
-}
-
-void FrmRelPed::closeEvent(QCloseEvent* e)
-{
-    ConfiguracaoUsuario::Grava(m_ctx.TituloPrograma, QStringLiteral("FrmRelPedConfig"), QStringLiteral("OpcaoItem"),
-                               chkVerItem->isChecked() ? 1 : 0);
-    QWidget::closeEvent(e);
+        GravaMemoria(nome);
+    } else if (nome == QLatin1String("OptIt_0") || nome == QLatin1String("OptIt_1")) {
+        LblItem->setText(OptIt[1]->isChecked() ? QStringLiteral("Descrição do item:")
+                                               : QStringLiteral("Desenho do item:"));
+        GravaMemoria(nome);
+    }
 }
 
 FrmRelPed::Visao FrmRelPed::VisaoAtual() const
@@ -443,31 +381,22 @@ bool FrmRelPed::MontaCondicao(QString& condicao, QVariantList& valores)
         condicao += QStringLiteral(" and ") + coluna + QStringLiteral(" < ?");
         valores << ate.addDays(1).startOfDay();
     }
-    // The lookups' conditions are built by their literal helpers.
-    for (CtrlText* c : {CtrlCli, CtrlMov, CtrlEmp}) {
-        if (!c->isEnabled() && c != CtrlEmp)
+    // The lookups' codes and the texts typed, every value bound.
+    for (const char* nome : {"CtrlCli", "CtrlMov", "CtrlEmp"}) {
+        CtrlText* c = Lookup(QLatin1String(nome));
+        if ((!c->isEnabled() && c != CtrlEmp) || c->Codigo().trimmed().isEmpty())
             continue;
-        if (c->Codigo().trimmed().isEmpty())
-            continue;
-        const QString f = c->RetornaFiltro(false);
+        const QString f = CondicaoDe(*Linha(QLatin1String(nome)), valores);
         if (f.isEmpty())
             return false;
         condicao += QStringLiteral(" and ") + f;
     }
-    const QString item = Text[2]->text();
-    if (!item.isEmpty()) {
-        condicao += OptIt[1]->isChecked() ? QStringLiteral(" and cadpeditem.descricao LIKE ? ESCAPE '\\'")
-                                          : QStringLiteral(" and cadpeditem.desenho LIKE ? ESCAPE '\\'");
-        valores << Contem(item);
-    }
-    if (!Text[4]->text().isEmpty()) {
-        condicao += QStringLiteral(" and cadpeditem.OrdemCompra LIKE ? ESCAPE '\\'");
-        valores << Contem(Text[4]->text());
-    }
-    if (!Text[3]->text().isEmpty()) {
-        condicao += QStringLiteral(" and CadPed.NumPedCli LIKE ? ESCAPE '\\'");
-        valores << Contem(Text[3]->text());
-    }
+    filtros::Filtro item = *Linha(QStringLiteral("Text(2)"));
+    if (OptIt[1]->isChecked())
+        item.coluna = QStringLiteral("cadpeditem.descricao");
+    for (const filtros::Filtro* f : {static_cast<const filtros::Filtro*>(&item), Linha(QStringLiteral("Text(4)")), Linha(QStringLiteral("Text(3)"))})
+        if (const QString parte = CondicaoDe(*f, valores); !parte.isEmpty())
+            condicao += QStringLiteral(" and ") + parte;
     return true;
 }
 
@@ -624,8 +553,8 @@ int FrmRelPed::MostraTotais(Visao visao, const QString& condicao, const QVariant
 void FrmRelPed::MostraLinhaTotais(const QVariant& total, const QVariant& faturado, const QVariant& pendente)
 {
     auto n = [](const QVariant& v) { return !v.isValid() || RuntimeVB::IsNull(v) ? 0.0 : RuntimeVB::CDbl(v); };
-    LblTotal->setText(QStringLiteral("Total Geral: R$ ") + Valor(n(total), m_casas) + QStringLiteral(" - Faturado: R$ ")
-                      + Valor(n(faturado), m_casas) + QStringLiteral(" - Pendente: R$ ") + Valor(n(pendente), m_casas));
+    LblTotal->setText(QStringLiteral("Total Geral: R$ ") + ValorRelPed(n(total), m_casas) + QStringLiteral(" - Faturado: R$ ")
+                      + ValorRelPed(n(faturado), m_casas) + QStringLiteral(" - Pendente: R$ ") + ValorRelPed(n(pendente), m_casas));
 }
 
 void FrmRelPed::CmdVisualizar_Click()
@@ -657,28 +586,13 @@ void FrmRelPed::CmdVisualizar_Click()
 
 void FrmRelPed::CmdImprimir_Click()
 {
-    try {
-        // The printout has every row, not only the pages read so far.
-        while (DataGeral->canFetchMore(QModelIndex()))
-            DataGeral->fetchMore(QModelIndex());
-        QString subtitulo;
-        ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*DBGridGeral), kTitulo, subtitulo, 2,
-                                     LblTotal->text(), 8, DestinoImpressao);
-    } catch (...) {
-        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelPed.CmdImprimir_Click"));
-    }
+    ImprimeGrade(DestinoImpressao, LblTotal->text());
 }
 
 void FrmRelPed::CmdExcel_Click()
 {
     CmdVisualizar_Click();
-    try {
-        while (DataGeral->canFetchMore(QModelIndex()))
-            DataGeral->fetchMore(QModelIndex());
-        ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*DBGridGeral));
-    } catch (...) {
-        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelPed.CmdExcel_Click"));
-    }
+    ExportaGrade();
 }
 
 void FrmRelPed::DBGridGeral_DblClick(int linha)

@@ -1,7 +1,8 @@
 #pragma once
+#include "formkit/filtros/FormularioFiltros.h"
+
 #include <QString>
 #include <QVariantList>
-#include <QWidget>
 
 class ContextoSistema;
 class CtrlText;
@@ -20,7 +21,7 @@ class QTableView;
 // movement type, company, item drawing or description, purchase order and customer order number,
 // one row per order, per customer ("Agrupar por Cliente") or per item ("Visualizar Itens"), with
 // the grand totals of value, invoiced and pending value. The grid reads its rows a page at a time.
-class FrmRelPed : public QWidget {
+class FrmRelPed : public FormularioFiltros {
     Q_OBJECT
 public:
     explicit FrmRelPed(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -70,11 +71,11 @@ public:
     ModeloPaginado* DataGeral = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* e) override;
+    void Form_Load() override;
+    void Comando_Click(const QString& nome) override;
+    void Filtro_Change(const QString& nome) override;
 
 private:
-    void Monta();
     void AbreGrade(Visao visao, const QString& condicao, const QVariantList& valores);
     // The totals line; answers the view's row count (-1 when the totals failed).
     int MostraTotais(Visao visao, const QString& condicao, const QVariantList& valores);
@@ -83,7 +84,6 @@ private:
     // The sums may take the lines' net prices as whole numbers (output decimals 0 to 4).
     bool Inteiros() const;
 
-    ContextoSistema& m_ctx;
     int m_casas = 2;
     Visao m_visao = Pedidos;
 };

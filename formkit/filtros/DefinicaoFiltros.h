@@ -33,6 +33,7 @@ enum class Construtor {
     Data,     // ModuloTextBox::MontaFiltroData
     Comeca,   // one text: the column begins with it (LIKE, the typed text escaped)
     Igual,    // one text: equal
+    Contem,   // one text found anywhere in the column as typed ("%" and "_" are themselves)
     DataDe,   // one date: the column from that day on
     DataAte,  // one date: the column up to that day, the whole day (below the next midnight)
     DiaAte,   // one date: the column up to that day's midnight (a column of dates without time)
@@ -61,6 +62,7 @@ struct Filtro {
     QString memoria;
     QVariant padrao;          // what the memory gives before anything was kept
     bool memoriaTitulo = false; // kept under the program's title instead of the screen's application
+    QString secao;              // the memory's section when not the screen's name
     // Restored only while this holds (kept always); unset: always.
     std::function<bool(const ContextoSistema&)> lembraSe;
     // An option's value in its group's memory (the rows of a group name one key); a value kept

@@ -71,7 +71,13 @@ FormularioFiltros::FormularioFiltros(ContextoSistema& ctx, const filtros::Defini
     setWindowTitle(m_def.titulo);
 }
 
-FormularioFiltros::~FormularioFiltros() = default;
+FormularioFiltros::~FormularioFiltros()
+{
+    // A box losing the focus while the window goes would call the handlers of a screen that is no
+    // more.
+    for (QWidget* w : std::as_const(m_controles))
+        QObject::disconnect(w, nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------- building
 
@@ -341,9 +347,9 @@ void FormularioFiltros::Carrega()
     }
 }
 
-void FormularioFiltros::DefineCorpo(QWidget* corpo)
+void FormularioFiltros::DefineCorpo(QWidget* corpo, int estica, Qt::Alignment alinhamento)
 {
-    m_layoutCorpo->addWidget(corpo, 1);
+    m_layoutCorpo->addWidget(corpo, estica, alinhamento);
     if (!m_corpo)
         m_corpo = corpo;
 }
@@ -489,7 +495,8 @@ void FormularioFiltros::LeMemoria()
             continue;
         const QString aplicativo =
             f.memoriaTitulo || m_def.aplicativo.isEmpty() ? m_ctx.TituloPrograma : m_def.aplicativo;
-        const QVariant v = ConfiguracaoUsuario::Le(aplicativo, m_def.nome, f.memoria, f.padrao);
+        const QVariant v =
+            ConfiguracaoUsuario::Le(aplicativo, f.secao.isEmpty() ? m_def.nome : f.secao, f.memoria, f.padrao);
         QWidget* w = Controle(f.nome);
         const QSignalBlocker controle(w);
         if (f.controle == Tipo::Opcao) {
@@ -530,12 +537,16 @@ void FormularioFiltros::GravaMemoria(const QString& nome)
         return;
     const QString aplicativo =
         f->memoriaTitulo || m_def.aplicativo.isEmpty() ? m_ctx.TituloPrograma : m_def.aplicativo;
+    const QString secao = f->secao.isEmpty() ? m_def.nome : f->secao;
     if (f->controle == Tipo::Opcao) {
-        if (Opcao(f->nome)->isChecked())
-            ConfiguracaoUsuario::Grava(aplicativo, m_def.nome, f->memoria, f->valorOpcao);
+        // The group's value: the option of this name when it is the chosen one.
+        for (const Filtro& o : m_def.filtros)
+            if (o.controle == Tipo::Opcao && o.grupo == f->grupo && o.memoria == f->memoria
+                && Opcao(o.nome)->isChecked())
+                ConfiguracaoUsuario::Grava(aplicativo, secao, f->memoria, o.valorOpcao);
         return;
     }
-    ConfiguracaoUsuario::Grava(aplicativo, m_def.nome, f->memoria, Valor(f->nome));
+    ConfiguracaoUsuario::Grava(aplicativo, secao, f->memoria, Valor(f->nome));
 }
 
 // ---------------------------------------------------------------- conditions
@@ -569,6 +580,14 @@ QString FormularioFiltros::CondicaoDe(const Filtro& f, QVariantList& valores) co
     case Construtor::Igual:
         valores << texto;
         return QLatin1Char('(') + coluna + QStringLiteral(" = ?)");
+    case Construtor::Contem: {
+        QString t = texto;
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+        t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        valores << QVariant(QLatin1Char('%') + t + QLatin1Char('%'));
+        return QLatin1Char('(') + coluna + QStringLiteral(" LIKE ? ESCAPE '\\')");
+    }
     case Construtor::DataDe:
     case Construtor::DataAte:
     case Construtor::DiaAte: {
@@ -617,6 +636,8 @@ QString FormularioFiltros::FormulaDe(const Filtro& f) const
         return campo + QStringLiteral(" like ") + LiteralFormula(texto + QLatin1Char('*'));
     case Construtor::Igual:
         return campo + QLatin1Char('=') + LiteralFormula(texto);
+    case Construtor::Contem:
+        return campo + QStringLiteral(" like ") + LiteralFormula(QLatin1Char('*') + texto + QLatin1Char('*'));
     case Construtor::DataDe:
     case Construtor::DataAte:
     case Construtor::DiaAte: {
@@ -681,14 +702,17 @@ void FormularioFiltros::ExportaGrade()
     }
 }
 
-void FormularioFiltros::ImprimeGrade(ObjetoImpressora* destino)
+void FormularioFiltros::ImprimeGrade(ObjetoImpressora* destino, const QString& total)
 {
     try {
         if (!m_grade)
             return;
+        // The printout has every row, not only the pages read so far.
+        while (m_modelo->canFetchMore(QModelIndex()))
+            m_modelo->fetchMore(QModelIndex());
         QString subtitulo;
         ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*m_grade), windowTitle(), subtitulo, 2,
-                                     QString(), 8, destino);
+                                     total, 8, destino);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("ImprimeGrade"));
     }

@@ -89,7 +89,8 @@ public:
     bool AbreGrade(const QString& consulta, const QVariantList& valores, const QString& ordem = QString());
     // The query grid's export (spreadsheet) and print of the grid as shown, titled by the screen.
     void ExportaGrade();
-    void ImprimeGrade(ObjetoImpressora* destino = nullptr);
+    // The grid printed landscape with every row, the total text in bold at the end.
+    void ImprimeGrade(ObjetoImpressora* destino = nullptr, const QString& total = QString());
 
     // ---- The report, through the report launcher
     // A launcher for one run (nullptr after the "not available" message): hooks get its object.
@@ -112,7 +113,7 @@ protected:
     // constructor calls it last.
     void Carrega();
     // The result area of the screen's own (a tree), in place of the grid.
-    void DefineCorpo(QWidget* corpo);
+    void DefineCorpo(QWidget* corpo, int estica = 1, Qt::Alignment alinhamento = {});
     // A widget of the screen's own in the command row, at its left end.
     void AdicionaAoRodape(QWidget* w);
 
