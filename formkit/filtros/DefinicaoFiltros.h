@@ -49,6 +49,10 @@ struct Filtro {
     // The screen checks the box itself (ModuloTextBox::kConfereNoForm): no message of its kind on
     // leaving it, the screen's handler reads it with TextoDigitado.
     bool confereNoForm = false;
+    // The report screens' own check on leaving the box (ModuloTextBox::ValidaFormato of this kind:
+    // "Data Inválida.", the box emptied and the focus back; a good value in its display form), in
+    // place of the kind's.
+    QString valida;
     Construtor construtor = Construtor::Nenhum;
     QString coluna;  // the column of the screen's query the condition names
     QString campo;   // the report's field ("CadOS.NrServ"); empty: no part of the selection formula

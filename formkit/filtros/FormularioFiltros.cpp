@@ -89,12 +89,17 @@ QWidget* FormularioFiltros::CriaControle(const Filtro& f, QWidget* dono)
     case Tipo::Caixa: {
         auto* t = new QLineEdit(dono);
         t->setObjectName(nome);
-        if (f.confereNoForm)
+        if (f.confereNoForm || !f.valida.isEmpty())
             t->setProperty(ModuloTextBox::kConfereNoForm, true);
+        if (!f.valida.isEmpty())
+            t->setProperty("ValidaFiltro", f.valida);
         if (!f.tipo.isEmpty())
             EntradaTipada::Aplica(m_ctx, t, f.tipo);
         t->installEventFilter(this);
         connect(t, &QLineEdit::editingFinished, this, [this, nome] { Filtro_Change(nome); });
+        // Enter moves on, as Tab does, where the screen has its hidden Tab button.
+        if (!m_def.tab.isEmpty())
+            connect(t, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         w = t;
         break;
     }
@@ -702,20 +707,26 @@ void FormularioFiltros::ExportaGrade()
     }
 }
 
-void FormularioFiltros::ImprimeGrade(ObjetoImpressora* destino, const QString& total)
+void FormularioFiltros::ImprimeGrade(ObjetoImpressora* destino, const QString& total, double tamanhoFonte)
 {
     try {
         if (!m_grade)
             return;
         // The printout has every row, not only the pages read so far.
-        while (m_modelo->canFetchMore(QModelIndex()))
-            m_modelo->fetchMore(QModelIndex());
+        if (QAbstractItemModel* m = m_grade->model())
+            while (m->canFetchMore(QModelIndex()))
+                m->fetchMore(QModelIndex());
         QString subtitulo;
         ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*m_grade), windowTitle(), subtitulo, 2,
-                                     total, 8, destino);
+                                     total, tamanhoFonte, destino);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("ImprimeGrade"));
     }
+}
+
+void FormularioFiltros::DefineGrade(QTableView* grade)
+{
+    m_grade = grade;
 }
 
 // ---------------------------------------------------------------- report
@@ -760,8 +771,14 @@ void FormularioFiltros::closeEvent(QCloseEvent* evento)
 bool FormularioFiltros::eventFilter(QObject* objeto, QEvent* evento)
 {
     // Entering a filter box chooses its whole text: typing replaces what was there.
-    if (evento->type() == QEvent::FocusIn)
-        if (auto* t = qobject_cast<QLineEdit*>(objeto); t && m_controles.value(t->objectName()) == t)
+    auto* t = qobject_cast<QLineEdit*>(objeto);
+    if (t && m_controles.value(t->objectName()) == t) {
+        if (evento->type() == QEvent::FocusIn)
             QTimer::singleShot(0, t, [t] { t->selectAll(); });
+        const QString valida = t->property("ValidaFiltro").toString();
+        if (evento->type() == QEvent::FocusOut && !valida.isEmpty()
+            && !t->property(ModuloTextBox::kVoltandoFoco).toBool())
+            ModuloTextBox::ValidaFormato(m_ctx, t, valida);
+    }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -90,7 +90,7 @@ public:
     // The query grid's export (spreadsheet) and print of the grid as shown, titled by the screen.
     void ExportaGrade();
     // The grid printed landscape with every row, the total text in bold at the end.
-    void ImprimeGrade(ObjetoImpressora* destino = nullptr, const QString& total = QString());
+    void ImprimeGrade(ObjetoImpressora* destino = nullptr, const QString& total = QString(), double tamanhoFonte = 8);
 
     // ---- The report, through the report launcher
     // A launcher for one run (nullptr after the "not available" message): hooks get its object.
@@ -116,6 +116,8 @@ protected:
     void DefineCorpo(QWidget* corpo, int estica = 1, Qt::Alignment alinhamento = {});
     // A widget of the screen's own in the command row, at its left end.
     void AdicionaAoRodape(QWidget* w);
+    // A result grid of the screen's own (its own model) that the export and print take.
+    void DefineGrade(QTableView* grade);
 
     // ---- Handlers
     virtual void Form_Load() {}

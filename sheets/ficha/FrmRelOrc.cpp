@@ -85,89 +85,63 @@ QString FormataTotal(double v)
     return RuntimeVB::Format(v, QStringLiteral("#,##0.00"));
 }
 
-} // namespace
-
-FrmRelOrc::FrmRelOrc(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+const filtros::Definicao& TabelasRelOrc()
 {
-    setObjectName(QStringLiteral("FrmRelOrc"));
-    setWindowTitle(QStringLiteral("Relatóro de Ficha Técnica"));
-    Monta();
-    Form_Load();
+    using filtros::Construtor;
+    using filtros::Controle;
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmRelOrc");
+        t.titulo = QStringLiteral("Relatóro de Ficha Técnica");
+        t.direito = QStringLiteral("MnRelatorio");
+        t.molduras = {{QStringLiteral("FmPeriodo"), QStringLiteral("Período:")},
+                      {QStringLiteral("FmFiltro"), QStringLiteral("Filtro:"), true},
+                      {QStringLiteral("FmAprovado"), QStringLiteral("Aprovado:"), true}};
+        // clang-format off
+        t.filtros = {
+            // A box that holds no date adds nothing; the last day is whole.
+            {.nome = "Text(0)", .legenda = "De:", .tipo = "D", .valida = "D", .construtor = Construtor::DataDe,
+             .coluna = "CadFicha.Data", .moldura = "FmPeriodo"},
+            {.nome = "Text(1)", .legenda = "A:", .tipo = "D", .valida = "D", .construtor = Construtor::DataAte,
+             .coluna = "CadFicha.Data", .moldura = "FmPeriodo"},
+            {.nome = "CtrlCli", .legenda = "Cliente:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
+             .abre = [](FormularioFiltros&, CtrlText& c) {
+                 c.setModoFiltro(true);
+                 ModuloCtrlText::AbreCtrlCliente(c);
+                 c.TabelaFiltro = QStringLiteral("CadFicha");
+                 c.CampoFiltro = QStringLiteral("Cliente");
+             }, .moldura = "FmFiltro", .largura = 5000},
+            {.nome = "ChkDetalhado", .legenda = "Detalhado", .controle = Controle::Marca, .moldura = "FmFiltro",
+             .mesmaLinha = true},
+            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
+             .abre = [](FormularioFiltros& f, CtrlText& c) {
+                 c.setModoFiltro(true);
+                 ModuloCtrlText::AbreCtrlEmpresa(c, f.EmpresaRestrita(), true);
+                 c.TabelaFiltro = QStringLiteral("CadFicha");
+                 c.CampoFiltro = QStringLiteral("Empresa");
+             }, .moldura = "FmFiltro", .largura = 5000},
+            {.nome = "OptTodos", .legenda = "Todos", .controle = Controle::Opcao, .moldura = "FmAprovado",
+             .grupo = "Aprovado"},
+            {.nome = "OptNao", .legenda = "Não", .controle = Controle::Opcao, .moldura = "FmAprovado",
+             .grupo = "Aprovado"},
+            {.nome = "OptSim", .legenda = "Sim", .controle = Controle::Opcao, .moldura = "FmAprovado",
+             .grupo = "Aprovado"},
+        };
+        // clang-format on
+        t.comandos = {{QStringLiteral("CmdVisualizar"), QStringLiteral("&Visualizar")},
+                      {QStringLiteral("CmdExcel"), QStringLiteral("&Excel")},
+                      {QStringLiteral("CmdImprimir"), QStringLiteral("&Imprimir")}};
+        t.legendaSair = QStringLiteral("Sai&r");
+        t.tab = QStringLiteral("CmdTab");
+        return t;
+    }();
+    return d;
 }
 
-void FrmRelOrc::Monta()
+} // namespace
+
+FrmRelOrc::FrmRelOrc(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasRelOrc(), parent)
 {
-    auto* periodo = new QGroupBox(QStringLiteral("Período:"), this);
-    periodo->setObjectName(QStringLiteral("FmPeriodo"));
-    auto* p = new QGridLayout(periodo);
-    const char* rotulos[] = {"De:", "A:"};
-    for (int i = 0; i < 2; ++i) {
-        Text[i] = new QLineEdit(periodo);
-        Text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        Text[i]->setMaxLength(10);
-        Text[i]->setFixedWidth(Text[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-        Text[i]->installEventFilter(this);
-        p->addWidget(new QLabel(QLatin1String(rotulos[i]), periodo), i, 0);
-        p->addWidget(Text[i], i, 1);
-    }
-
-    auto* filtro = new QGroupBox(QStringLiteral("Filtro:"), this);
-    filtro->setObjectName(QStringLiteral("FmFiltro"));
-    auto* f = new QGridLayout(filtro);
-    CtrlCli = new CtrlText(m_ctx, filtro, QStringLiteral("CtrlCli"));
-    CtrlCli->setObjectName(QStringLiteral("CtrlCli"));
-    CtrlEmp = new CtrlText(m_ctx, filtro, QStringLiteral("CtrlEmp"));
-    CtrlEmp->setObjectName(QStringLiteral("CtrlEmp"));
-    for (CtrlText* c : {CtrlCli, CtrlEmp}) {
-        c->setModoFiltro(true);
-        c->setMinimumWidth(PixelsDeTwips(5000));
-    }
-    f->addWidget(new QLabel(QStringLiteral("Cliente:"), filtro), 0, 0);
-    f->addWidget(CtrlCli, 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("Empresa:"), filtro), 1, 0);
-    f->addWidget(CtrlEmp, 1, 1);
-    ChkDetalhado = new QCheckBox(QStringLiteral("Detalhado"), filtro);
-    ChkDetalhado->setObjectName(QStringLiteral("ChkDetalhado"));
-    f->addWidget(ChkDetalhado, 0, 2);
-    f->setColumnStretch(1, 1);
-
-    auto* aprovado = new QGroupBox(QStringLiteral("Aprovado:"), this);
-    aprovado->setObjectName(QStringLiteral("FmAprovado"));
-    auto* a = new QVBoxLayout(aprovado);
-    OptTodos = new QRadioButton(QStringLiteral("Todos"), aprovado);
-    OptTodos->setObjectName(QStringLiteral("OptTodos"));
-    OptNao = new QRadioButton(QStringLiteral("Não"), aprovado);
-    OptNao->setObjectName(QStringLiteral("OptNao"));
-    OptSim = new QRadioButton(QStringLiteral("Sim"), aprovado);
-    OptSim->setObjectName(QStringLiteral("OptSim"));
-    OptTodos->setChecked(true);
-    for (QRadioButton* o : {OptTodos, OptNao, OptSim})
-        a->addWidget(o);
-
-    auto* comandos = new QGroupBox(QStringLiteral("Comandos:"), this);
-    comandos->setObjectName(QStringLiteral("FmComandos"));
-    auto* c = new QGridLayout(comandos);
-    auto botao = [&](const char* nome, const QString& texto, int linha, int coluna) {
-        auto* b = new QPushButton(texto, comandos);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        c->addWidget(b, linha, coluna);
-        return b;
-    };
-    QPushButton* visualizar = botao("CmdVisualizar", QStringLiteral("&Visualizar"), 0, 0);
-    QPushButton* excel = botao("CmdExcel", QStringLiteral("&Excel"), 0, 1);
-    QPushButton* imprimir = botao("CmdImprimir", QStringLiteral("&Imprimir"), 1, 0);
-    QPushButton* sair = botao("CmdSair", QStringLiteral("Sai&r"), 1, 1);
-    CmdTab = new QPushButton(QString(), this);
-    CmdTab->setObjectName(QStringLiteral("CmdTab"));
-    CmdTab->hide();
-
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(periodo);
-    topo->addWidget(filtro, 1);
-    topo->addWidget(aprovado);
-    topo->addWidget(comandos);
-
     TDBGridGeral = new QTableView(this);
     TDBGridGeral->setObjectName(QStringLiteral("TDBGridGeral"));
     TDBGridGeral->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -178,8 +152,14 @@ void FrmRelOrc::Monta()
     m_dados = new ModeloLinhas(TDBGridGeral);
     m_dados->setObjectName(QStringLiteral("DataGeral"));
     TDBGridGeral->setModel(m_dados);
+    Carrega();
+}
 
-    auto* totais = new QGridLayout;
+void FrmRelOrc::Form_Load()
+{
+    auto* totais = new QWidget(this);
+    auto* g = new QGridLayout(totais);
+    g->setContentsMargins(0, 0, 0, 0);
     // clang-format off
     const struct { const char* nome; const char* rotulo; int linha, coluna; } kTotais[] = {
         {"LblQuantCli", "Quant. Cli.:", 0, 0}, {"LblTotGeral", "Tot. Geral:", 1, 0},
@@ -189,47 +169,19 @@ void FrmRelOrc::Monta()
     };
     // clang-format on
     for (const auto& t : kTotais) {
-        auto* r = new QLabel(QString::fromUtf8(t.rotulo), this);
-        auto* v = new QLabel(QStringLiteral("0"), this);
+        auto* r = new QLabel(QString::fromUtf8(t.rotulo), totais);
+        auto* v = new QLabel(QStringLiteral("0"), totais);
         v->setObjectName(QLatin1String(t.nome));
         v->setMinimumWidth(PixelsDeTwips(1500));
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         v->setFrameShape(QFrame::StyledPanel);
-        totais->addWidget(r, t.linha, 2 * t.coluna, Qt::AlignRight);
-        totais->addWidget(v, t.linha, 2 * t.coluna + 1);
+        g->addWidget(r, t.linha, 2 * t.coluna, Qt::AlignRight);
+        g->addWidget(v, t.linha, 2 * t.coluna + 1);
     }
-    totais->setColumnStretch(8, 1);
-
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addLayout(topo);
-    corpo->addWidget(TDBGridGeral, 1);
-    corpo->addLayout(totais);
-
-    connect(visualizar, &QPushButton::clicked, this, [this] { CmdVisualizar_Click(); });
-    connect(excel, &QPushButton::clicked, this, [this] { CmdExcel_Click(); });
-    connect(imprimir, &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
-    connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    connect(CmdTab, &QPushButton::clicked, this, [this] { focusNextChild(); });
-    for (CtrlText* l : {CtrlCli, CtrlEmp})
-        for (QLineEdit* e : l->findChildren<QLineEdit*>())
-            e->installEventFilter(this);
-}
-
-void FrmRelOrc::Form_Load()
-{
-    try {
-        const ClsAcesso acesso(&m_ctx);
-        if (acesso.Permissao(QStringLiteral("MnRelatorio")).SomenteEmpresa)
-            m_empresa = acesso.getEmpresa();
-        ModuloCtrlText::AbreCtrlCliente(*CtrlCli);
-        ModuloCtrlText::AbreCtrlEmpresa(*CtrlEmp, m_empresa, true);
-    } catch (...) {
-        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
-    }
-    CtrlCli->TabelaFiltro = QStringLiteral("CadFicha");
-    CtrlCli->CampoFiltro = QStringLiteral("Cliente");
-    CtrlEmp->TabelaFiltro = QStringLiteral("CadFicha");
-    CtrlEmp->CampoFiltro = QStringLiteral("Empresa");
+    g->setColumnStretch(8, 1);
+    DefineCorpo(TDBGridGeral);
+    DefineCorpo(totais, 0);
+    DefineGrade(TDBGridGeral);
     try {
         // The empty summary: the customer -1 has no sheet.
         m_dados->DefineRecordset(m_ctx.DBPrincipal
@@ -243,6 +195,16 @@ void FrmRelOrc::Form_Load()
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmRelOrc.Form_Load"));
     }
     Layout(false);
+}
+
+void FrmRelOrc::Comando_Click(const QString& nome)
+{
+    if (nome == QLatin1String("CmdVisualizar"))
+        CmdVisualizar_Click();
+    else if (nome == QLatin1String("CmdExcel"))
+        CmdExcel_Click();
+    else if (nome == QLatin1String("CmdImprimir"))
+        CmdImprimir_Click();
 }
 
 QLabel* FrmRelOrc::Total(const char* nome) const
@@ -290,24 +252,10 @@ void FrmRelOrc::CmdVisualizar_Click()
     DBFunc& db = *m_ctx.DBPrincipal;
     try {
         QStringList cond{QStringLiteral("CadProjetoOrc.Pai = 0"), QStringLiteral("CadProjetoOrc.ID_Projeto > 0")};
+        // The period and the two lookups, every value bound.
         QVariantList valores;
-        // A box that holds no date adds nothing; the last day is whole.
-        if (const auto de = TextoDigitado::DataHora(m_ctx, Text[0]->text().trimmed())) {
-            cond << QStringLiteral("CadFicha.Data >= ?");
-            valores << de->date().startOfDay();
-        }
-        if (const auto ate = TextoDigitado::DataHora(m_ctx, Text[1]->text().trimmed())) {
-            cond << QStringLiteral("CadFicha.Data < ?");
-            valores << ate->date().addDays(1).startOfDay();
-        }
-        for (CtrlText* c : {CtrlCli, CtrlEmp}) {
-            QVariantList v;
-            const QString f = c->RetornaFiltro(v);
-            if (!f.isEmpty()) {
-                cond << f;
-                valores << v;
-            }
-        }
+        if (const QString filtros = Condicao(valores); !filtros.isEmpty())
+            cond << filtros;
         // One pass over the items; the approval groups ignore the approval choice.
         db.ExecutaInstrucao(QLatin1String(kTabelaRel)).ValorOuLanca();
         db.ExecutaInstrucao(QStringLiteral("TRUNCATE vk_relorc")).ValorOuLanca();
@@ -315,12 +263,12 @@ void FrmRelOrc::CmdVisualizar_Click()
                             valores)
             .ValorOuLanca();
         QString aprovacao = QStringLiteral("true");
-        if (OptSim->isChecked())
+        if (Opcao("OptSim")->isChecked())
             aprovacao = QStringLiteral("aprovado <> 0");
-        else if (OptNao->isChecked())
+        else if (Opcao("OptNao")->isChecked())
             aprovacao = QStringLiteral("aprovado = 0");
 
-        const bool detalhado = ChkDetalhado->isChecked();
+        const bool detalhado = Marca("ChkDetalhado")->isChecked();
         const QString sql = detalhado
             ? QStringLiteral("SELECT data AS DATA, nomecli AS NOMECLI, contato AS CONTATO, id_projeto AS ID_PROJETO,"
                              " desenho AS DESENHO, denominacao AS DENOMINACAO, quant AS Quant, vlrunit AS VLRUNIT,"
@@ -349,7 +297,7 @@ void FrmRelOrc::CmdVisualizar_Click()
         qint64 quantos = 0;
         for (const auto& g : grupos) {
             const bool aprovados = g.value(0).toBool();
-            if (aprovados ? OptNao->isChecked() : OptSim->isChecked())
+            if (aprovados ? Opcao("OptNao")->isChecked() : Opcao("OptSim")->isChecked())
                 continue;
             const qint64 n = static_cast<qint64>(RetornaNumero(g.value(1)));
             quantos += n;
@@ -364,45 +312,10 @@ void FrmRelOrc::CmdVisualizar_Click()
 
 void FrmRelOrc::CmdExcel_Click()
 {
-    ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*TDBGridGeral));
+    ExportaGrade();
 }
 
 void FrmRelOrc::CmdImprimir_Click()
 {
-    QString subtitulo;
-    ModuloImpressao::ImprimeGrid(m_ctx, ModuloImpressao::DescreveGrid(*TDBGridGeral), windowTitle(), subtitulo, 2,
-                                 QString(), 9);
-}
-
-bool FrmRelOrc::eventFilter(QObject* objeto, QEvent* evento)
-{
-    auto* caixa = qobject_cast<QLineEdit*>(objeto);
-    if (!caixa)
-        return QWidget::eventFilter(objeto, evento);
-    const bool data = caixa == Text[0] || caixa == Text[1];
-    switch (evento->type()) {
-    case QEvent::FocusIn:
-        if (data)
-            QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
-        break;
-    case QEvent::FocusOut:
-        // "Data Inválida.", the box emptied and the focus back; a date shown as dd/mm/yyyy.
-        if (data && !caixa->property(ModuloTextBox::kVoltandoFoco).toBool())
-            ModuloTextBox::ValidaFormato(m_ctx, caixa, QStringLiteral("D"));
-        break;
-    case QEvent::KeyPress: {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            CmdTab->click();
-            return true;
-        }
-        if (data) {
-            const int ascii = tecla->text().isEmpty() ? 0 : tecla->text()[0].unicode();
-            ModuloTextBox::InsereSeparador(caixa, ascii, false, QStringLiteral("/"), true);
-        }
-        break;
-    }
-    default: break;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    ImprimeGrade(nullptr, QString(), 9);
 }

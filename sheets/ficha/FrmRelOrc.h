@@ -1,21 +1,13 @@
 #pragma once
-#include <QVariantList>
-#include <QWidget>
+#include "formkit/filtros/FormularioFiltros.h"
 
-class ContextoSistema;
-class CtrlText;
 class ModeloLinhas;
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableView;
 
 // What was quoted through projects in a period: the sheets that are products (root items) of
 // real projects, each valued at its project quantity times the item's unit value, one row per
 // customer or one per item, with the counts and totals of approved and not approved sheets.
-class FrmRelOrc : public QWidget {
+class FrmRelOrc : public FormularioFiltros {
     Q_OBJECT
 public:
     explicit FrmRelOrc(ContextoSistema& ctx, QWidget* parent = nullptr);
@@ -28,24 +20,13 @@ public:
     ModeloLinhas* DataGeral() const { return m_dados; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void Form_Load() override;
+    void Comando_Click(const QString& nome) override;
 
 private:
-    void Monta();
-    void Form_Load();
     void Layout(bool detalhado);
     QLabel* Total(const char* nome) const;
 
-    ContextoSistema& m_ctx;
-    qint32 m_empresa = 0;
-    CtrlText* CtrlCli = nullptr;
-    CtrlText* CtrlEmp = nullptr;
-    QLineEdit* Text[2] = {};
-    QCheckBox* ChkDetalhado = nullptr;
-    QRadioButton* OptTodos = nullptr;
-    QRadioButton* OptNao = nullptr;
-    QRadioButton* OptSim = nullptr;
-    QPushButton* CmdTab = nullptr;
     QTableView* TDBGridGeral = nullptr;
     ModeloLinhas* m_dados = nullptr;
 };
