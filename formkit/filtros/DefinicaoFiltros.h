@@ -34,6 +34,7 @@ enum class Construtor {
     Comeca,   // one text: the column begins with it (LIKE, the typed text escaped)
     Igual,    // one text: equal
     Contem,   // one text found anywhere in the column as typed ("%" and "_" are themselves)
+    Padrao,   // one LIKE pattern as typed (the user's own wildcards apply; "\\" is itself)
     DataDe,   // one date: the column from that day on
     DataAte,  // one date: the column up to that day, the whole day (below the next midnight)
     DiaAte,   // one date: the column up to that day's midnight (a column of dates without time)
@@ -57,6 +58,7 @@ struct Filtro {
     QString coluna;  // the column of the screen's query the condition names
     QString campo;   // the report's field ("CadOS.NrServ"); empty: no part of the selection formula
     bool curingaAntes = false, curingaDepois = false;
+    bool brancoFiltra = false; // a text of blanks only is used as typed (else it counts as empty)
     // The lookup where one exists: opens it (its query, columns, company filter); the screen
     // gives its context and the company its user is kept to.
     std::function<void(FormularioFiltros&, CtrlText&)> abre;
@@ -122,8 +124,10 @@ struct Definicao {
     QString tab;
     // The menu object whose group right may keep the user to one company (EmpresaRestrita).
     QString direito;
-    // The application under which the memory is kept (the program's title: empty).
+    // The application under which the memory is kept (the program's title: empty), and its
+    // section (empty: the screen's name).
     QString aplicativo = QStringLiteral("VadrenkII");
+    QString secao;
     QSize tamanho; // twips; empty: the layout's
 };
 

@@ -492,6 +492,13 @@ void FormularioFiltros::DefineValor(const QString& nome, const QVariant& valor)
 
 // ---------------------------------------------------------------- memory
 
+QString FormularioFiltros::SecaoMemoria(const Filtro& f) const
+{
+    if (!f.secao.isEmpty())
+        return f.secao;
+    return m_def.secao.isEmpty() ? m_def.nome : m_def.secao;
+}
+
 void FormularioFiltros::LeMemoria()
 {
     QSet<QString> gruposLidos;
@@ -501,7 +508,7 @@ void FormularioFiltros::LeMemoria()
         const QString aplicativo =
             f.memoriaTitulo || m_def.aplicativo.isEmpty() ? m_ctx.TituloPrograma : m_def.aplicativo;
         const QVariant v =
-            ConfiguracaoUsuario::Le(aplicativo, f.secao.isEmpty() ? m_def.nome : f.secao, f.memoria, f.padrao);
+            ConfiguracaoUsuario::Le(aplicativo, SecaoMemoria(f), f.memoria, f.padrao);
         QWidget* w = Controle(f.nome);
         const QSignalBlocker controle(w);
         if (f.controle == Tipo::Opcao) {
@@ -542,7 +549,7 @@ void FormularioFiltros::GravaMemoria(const QString& nome)
         return;
     const QString aplicativo =
         f->memoriaTitulo || m_def.aplicativo.isEmpty() ? m_ctx.TituloPrograma : m_def.aplicativo;
-    const QString secao = f->secao.isEmpty() ? m_def.nome : f->secao;
+    const QString secao = SecaoMemoria(*f);
     if (f->controle == Tipo::Opcao) {
         // The group's value: the option of this name when it is the chosen one.
         for (const Filtro& o : m_def.filtros)
@@ -568,7 +575,7 @@ QString FormularioFiltros::CondicaoDe(const Filtro& f, QVariantList& valores) co
     }
     const QLineEdit* caixa = Caixa(f.nome);
     const QString texto = caixa ? caixa->text() : QString();
-    if (texto.trimmed().isEmpty())
+    if (f.brancoFiltra ? texto.isEmpty() : texto.trimmed().isEmpty())
         return QString();
     const QString coluna = f.coluna;
     switch (f.construtor) {
@@ -585,6 +592,9 @@ QString FormularioFiltros::CondicaoDe(const Filtro& f, QVariantList& valores) co
     case Construtor::Igual:
         valores << texto;
         return QLatin1Char('(') + coluna + QStringLiteral(" = ?)");
+    case Construtor::Padrao:
+        valores << QVariant(PadraoLike(db, texto));
+        return QLatin1Char('(') + coluna + QStringLiteral(" LIKE ?)");
     case Construtor::Contem: {
         QString t = texto;
         t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
@@ -627,7 +637,7 @@ QString FormularioFiltros::FormulaDe(const Filtro& f) const
     }
     const QLineEdit* caixa = Caixa(f.nome);
     const QString texto = caixa ? caixa->text() : QString();
-    if (texto.trimmed().isEmpty())
+    if (f.brancoFiltra ? texto.isEmpty() : texto.trimmed().isEmpty())
         return QString();
     const QString campo = QLatin1Char('{') + f.campo + QLatin1Char('}');
     switch (f.construtor) {
@@ -643,6 +653,8 @@ QString FormularioFiltros::FormulaDe(const Filtro& f) const
         return campo + QLatin1Char('=') + LiteralFormula(texto);
     case Construtor::Contem:
         return campo + QStringLiteral(" like ") + LiteralFormula(QLatin1Char('*') + texto + QLatin1Char('*'));
+    case Construtor::Padrao:
+        return campo + QStringLiteral(" like ") + LiteralFormula(texto);
     case Construtor::DataDe:
     case Construtor::DataAte:
     case Construtor::DiaAte: {

@@ -135,6 +135,7 @@ protected:
 
 private:
     QWidget* CriaControle(const filtros::Filtro& f, QWidget* dono);
+    QString SecaoMemoria(const filtros::Filtro& f) const;
     void Monta();
 
     filtros::Definicao m_def;

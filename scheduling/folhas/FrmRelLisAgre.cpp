@@ -11,6 +11,8 @@
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 
+#include <QLineEdit>
+
 namespace {
 
 const filtros::Definicao& TabelasLisAgre()

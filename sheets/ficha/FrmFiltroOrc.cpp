@@ -73,109 +73,120 @@ QDate DataCaixa(const ContextoSistema& ctx, const QLineEdit* caixa)
     return d ? d->date() : QDate();
 }
 
+const filtros::Definicao& TabelasFiltroOrc()
+{
+    using filtros::Construtor;
+    using filtros::Controle;
+    static const filtros::Definicao d = [] {
+        filtros::Definicao t;
+        t.nome = QStringLiteral("FrmFiltroOrc");
+        t.titulo = QStringLiteral("Listar Ficha Técnica");
+        t.direito = QStringLiteral("MnAdiOrc");
+        t.secao = kSecaoLista;
+        t.molduras = {{QStringLiteral("FmPeriodo"), QStringLiteral("Período:")},
+                      {QStringLiteral("FmFiltros"), QStringLiteral("Filtros")}};
+        // clang-format off
+        t.filtros = {
+            // The period counts only with both ends dates (CmdFiltrar); the boxes check themselves.
+            {.nome = "Text(0)", .legenda = "De:", .moldura = "FmPeriodo", .largura = 1400},
+            {.nome = "Text(1)", .legenda = "a:", .moldura = "FmPeriodo", .mesmaLinha = true, .largura = 1400},
+            {.nome = "ChkData", .legenda = "Trazer ultimo dia", .controle = Controle::Marca,
+             .memoria = "TrazerUltimoDia", .padrao = 1, .moldura = "FmPeriodo", .mesmaLinha = true},
+            {.nome = "CtrlCli", .legenda = "Cliente:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
+             .abre = [](FormularioFiltros&, CtrlText& c) {
+                 c.setModoFiltro(true);
+                 ModuloCtrlText::AbreCtrlCliente(c);
+                 c.TabelaFiltro = QStringLiteral("CadCli");
+                 c.CampoFiltro = QStringLiteral("Codicli");
+             }, .moldura = "FmFiltros"},
+            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
+             .abre = [](FormularioFiltros& f, CtrlText& c) {
+                 c.setModoFiltro(true);
+                 ModuloCtrlText::AbreCtrlEmpresa(c, f.EmpresaRestrita(), true);
+                 c.TabelaFiltro = QStringLiteral("Cadficha");
+                 c.CampoFiltro = QStringLiteral("Empresa");
+             }, .moldura = "FmFiltros", .mesmaLinha = true},
+            // The product code as typed, the user's own wildcards applying; the others contain
+            // the typed text (drawing and revision count as empty when only blanks).
+            {.nome = "Text(8)", .legenda = "CodPro:", .construtor = Construtor::Padrao, .coluna = "CadFicha.CodPro",
+             .moldura = "FmFiltros"},
+            {.nome = "Text(2)", .legenda = "Desenho:", .construtor = Construtor::Contem, .coluna = "CadFicha.Desenho",
+             .moldura = "FmFiltros", .mesmaLinha = true},
+            {.nome = "Text(6)", .legenda = "Rev.:", .construtor = Construtor::Contem, .coluna = "CadFicha.Revisao",
+             .moldura = "FmFiltros", .mesmaLinha = true, .largura = 900},
+            {.nome = "Text(3)", .legenda = "Denominação:", .construtor = Construtor::Contem, .coluna = "CadFicha.Denominacao",
+             .brancoFiltra = true, .moldura = "FmFiltros"},
+            {.nome = "Text(4)", .legenda = "Ordem Compra:", .construtor = Construtor::Contem, .coluna = "CadFicha.OrdemCompra",
+             .brancoFiltra = true, .moldura = "FmFiltros", .mesmaLinha = true},
+            {.nome = "Text(5)", .legenda = "Contato:", .construtor = Construtor::Contem, .coluna = "CadFicha.Contato",
+             .brancoFiltra = true, .moldura = "FmFiltros", .mesmaLinha = true},
+            {.nome = "Text(7)", .legenda = "Projeto:", .construtor = Construtor::Numero,
+             .coluna = "CadProjetoOrc.ID_Projeto", .moldura = "FmFiltros", .dica = "Ex.: 1;3-5 ou <>2"},
+            // The line lookups go into sub-queries of their own (CmdFiltrar).
+            {.nome = "CtrPosto", .legenda = "Posto de trabalho:", .controle = Controle::Lookup,
+             .abre = [](FormularioFiltros& f, CtrlText& c) {
+                 DBFunc& db = *f.Contexto().DBPrincipal;
+                 c.setModoFiltro(true);
+                 QString postos = QStringLiteral(
+                     "Select CadPosto.Codigo,CadPosto.Descricao,CadGruMaq.Descricao as Grupo From CadGruMaq"
+                     " inner join CadPosto on CadGruMaq.Codigo = CadPosto.Tipo ");
+                 if (f.EmpresaRestrita() != 0)
+                     postos += QStringLiteral("Where CadPosto.Empresa = ") + db.LiteralInteiro(f.EmpresaRestrita())
+                         + QLatin1Char(' ');
+                 c.Abre(postos + QStringLiteral("Order by CadPosto.Descricao"), &db, QStringLiteral("Codigo"),
+                        QStringLiteral("Descricao"), QStringLiteral("Descricao"));
+                 c.TabelaFiltro = QStringLiteral("PT");
+                 c.CampoFiltro = QStringLiteral("Par1");
+             }, .moldura = "FmFiltros"},
+            {.nome = "CtrlMP", .legenda = "Material:", .controle = Controle::Lookup,
+             .abre = [](FormularioFiltros& f, CtrlText& c) {
+                 c.setModoFiltro(true);
+                 c.Abre(QStringLiteral("Select CadPro.Codigo,CadPro.Descricao,CadTipoPro.Descricao as Tipo From CadPro"
+                                       " INNER JOIN CadGruH ON CadPro.GrupoH = CadGruH.ID_Gru inner join cadtipopro on"
+                                       " cadpro.tipoproduto = cadtipopro.codigo Order by CadPro.Descricao"),
+                        f.Contexto().DBPrincipal, QStringLiteral("Codigo"), QStringLiteral("Descricao"),
+                        QStringLiteral("Descricao"), QStringLiteral("Hierarquia"), QStringLiteral("Pai"),
+                        QStringLiteral("ID_Gru"), QStringLiteral("Descricao"),
+                        QStringLiteral("SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai"
+                                       " FROM CadGruH"));
+                 c.TabelaFiltro = QStringLiteral("MP");
+                 c.CampoFiltro = QStringLiteral("Par1");
+             }, .moldura = "FmFiltros", .mesmaLinha = true},
+            {.nome = "ChkCadPro", .legenda = "Com produto cadastrado", .controle = Controle::Marca,
+             .memoria = "ComProduto", .padrao = 0, .moldura = "FmFiltros"},
+            {.nome = "CbProInativo", .legenda = "Inativo:", .controle = Controle::Combo, .itens = {"Ambos", "Não", "Sim"},
+             .padraoIndice = -1, .memoria = "Inativo", .padrao = -1, .moldura = "FmFiltros", .mesmaLinha = true},
+            {.nome = "OptOrd(0)", .legenda = "Nr. Fich.", .controle = Controle::Opcao, .memoria = "Ordem",
+             .padrao = "True", .valorOpcao = "True", .abaixo = true, .grupo = "Ordem"},
+            {.nome = "OptOrd(1)", .legenda = "Nr. de Desenho", .controle = Controle::Opcao, .memoria = "Ordem",
+             .padrao = "True", .valorOpcao = "False", .mesmaLinha = true, .abaixo = true, .grupo = "Ordem"},
+            {.nome = "ChkCopiaHierarquia", .legenda = "Copiar Hierarquia", .controle = Controle::Marca,
+             .memoria = "CopiaHierarquia", .padrao = 0, .mesmaLinha = true, .abaixo = true,
+             .dica = "Se estiver marcada a opção ira copiar a arvore de hierarquia do item selecionado, igual ocorre "
+                     "usar Contrl C, Control V"},
+        };
+        // clang-format on
+        t.comandos = {{QStringLiteral("CmdFiltrar"), QStringLiteral("&Filtrar"), true},
+                      {QStringLiteral("CmdOK"), QStringLiteral("&OK")},
+                      {QStringLiteral("CmdExcel"), QStringLiteral("&Excel")},
+                      {QStringLiteral("CmdImprimir(1)"), QStringLiteral("&Imprimir")}};
+        t.sair = QStringLiteral("CmdCancelar");
+        t.legendaSair = QStringLiteral("&Cancelar");
+        t.tab = QStringLiteral("CmdTab");
+        t.relatorio = QStringLiteral("RelFichaListar");
+        return t;
+    }();
+    return d;
+}
+
 } // namespace
 
-FrmFiltroOrc::FrmFiltroOrc(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+FrmFiltroOrc::FrmFiltroOrc(ContextoSistema& ctx, QWidget* parent) : FormularioFiltros(ctx, TabelasFiltroOrc(), parent)
 {
-    setObjectName(QStringLiteral("FrmFiltroOrc"));
-    setWindowTitle(QStringLiteral("Listar Ficha Técnica"));
     EscolheCor = [this](const QColor& atual) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(atual, this);
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     };
-    MontaTela();
-    Form_Load();
-}
-
-FrmFiltroOrc::~FrmFiltroOrc() = default;
-
-void FrmFiltroOrc::MontaTela()
-{
-    auto* filtros = new QGroupBox(QStringLiteral("Filtros"), this);
-    filtros->setObjectName(QStringLiteral("FmFiltros"));
-    auto* g = new QGridLayout(filtros);
-    auto rotulo = [&](const QString& texto, int linha, int coluna) {
-        g->addWidget(new QLabel(texto, filtros), linha, coluna, Qt::AlignLeft | Qt::AlignVCenter);
-    };
-    auto lookup = [&](const char* nome) {
-        auto* c = new CtrlText(m_ctx, filtros, QLatin1String(nome));
-        c->setObjectName(QLatin1String(nome));
-        c->setModoFiltro(true);
-        return c;
-    };
-    for (int i = 0; i < 9; ++i) {
-        m_text[i] = new QLineEdit(filtros);
-        m_text[i]->setObjectName(QStringLiteral("Text_%1").arg(i));
-        m_text[i]->installEventFilter(this);
-    }
-    m_cli = lookup("CtrlCli");
-    m_emp = lookup("CtrlEmp");
-    m_posto = lookup("CtrPosto");
-    m_mp = lookup("CtrlMP");
-
-    rotulo(QStringLiteral("Cliente:"), 0, 0);
-    g->addWidget(m_cli, 0, 1, 1, 3);
-    rotulo(QStringLiteral("Empresa:"), 0, 4);
-    g->addWidget(m_emp, 0, 5, 1, 2);
-
-    auto* periodo = new QGroupBox(QStringLiteral("Período:"), filtros);
-    periodo->setObjectName(QStringLiteral("FmPeriodo"));
-    auto* p = new QHBoxLayout(periodo);
-    p->addWidget(new QLabel(QStringLiteral("De:"), periodo));
-    p->addWidget(m_text[0]);
-    p->addWidget(new QLabel(QStringLiteral("a:"), periodo));
-    p->addWidget(m_text[1]);
-    m_chkData = new QCheckBox(QStringLiteral("Trazer ultimo dia"), periodo);
-    m_chkData->setObjectName(QStringLiteral("ChkData"));
-    p->addWidget(m_chkData);
-    for (int i : {0, 1}) {
-        m_text[i]->setMaxLength(10);
-        m_text[i]->setFixedWidth(m_text[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    }
-    g->addWidget(periodo, 1, 0, 1, 4);
-    rotulo(QStringLiteral("CodPro:"), 1, 4);
-    g->addWidget(m_text[8], 1, 5, 1, 2);
-
-    rotulo(QStringLiteral("Desenho:"), 2, 0);
-    g->addWidget(m_text[2], 2, 1);
-    rotulo(QStringLiteral("Rev.:"), 2, 2);
-    g->addWidget(m_text[6], 2, 3);
-    m_text[6]->setMaximumWidth(PixelsDeTwips(900));
-    rotulo(QStringLiteral("Denominação:"), 2, 4);
-    g->addWidget(m_text[3], 2, 5, 1, 2);
-
-    rotulo(QStringLiteral("Ordem Compra:"), 3, 0);
-    g->addWidget(m_text[4], 3, 1);
-    rotulo(QStringLiteral("Contato:"), 3, 2);
-    g->addWidget(m_text[5], 3, 3);
-    rotulo(QStringLiteral("Projeto:"), 3, 4);
-    g->addWidget(m_text[7], 3, 5, 1, 2);
-    m_text[7]->setToolTip(QStringLiteral("Ex.: 1;3-5 ou <>2"));
-
-    rotulo(QStringLiteral("Posto de trabalho:"), 4, 0);
-    g->addWidget(m_posto, 4, 1, 1, 3);
-    rotulo(QStringLiteral("Material:"), 4, 4);
-    g->addWidget(m_mp, 4, 5, 1, 2);
-
-    auto* produto = new QHBoxLayout;
-    m_chkCadPro = new QCheckBox(QStringLiteral("Com produto cadastrado"), filtros);
-    m_chkCadPro->setObjectName(QStringLiteral("ChkCadPro"));
-    produto->addWidget(m_chkCadPro);
-    produto->addWidget(new QLabel(QStringLiteral("Inativo:"), filtros));
-    m_cbInativo = new QComboBox(filtros);
-    m_cbInativo->setObjectName(QStringLiteral("CbProInativo"));
-    m_cbInativo->addItems({QStringLiteral("Ambos"), QStringLiteral("Não"), QStringLiteral("Sim")});
-    m_cbInativo->setCurrentIndex(-1);
-    produto->addWidget(m_cbInativo);
-    produto->addStretch(1);
-    g->addLayout(produto, 5, 0, 1, 5);
-    auto* filtrar = new QPushButton(QStringLiteral("&Filtrar"), filtros);
-    filtrar->setObjectName(QStringLiteral("CmdFiltrar"));
-    filtrar->setAutoDefault(false);
-    g->addWidget(filtrar, 5, 6, Qt::AlignRight);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(5, 2);
-
     m_grade = new QTableView(this);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -188,21 +199,6 @@ void FrmFiltroOrc::MontaTela()
     m_grade->setModel(m_modelo);
     m_opcoes = new GridOptions(m_ctx, this);
     m_opcoes->setObjectName(QStringLiteral("GridOptions1"));
-    auto* linhaGrade = new QHBoxLayout;
-    linhaGrade->addWidget(m_grade, 1);
-    linhaGrade->addWidget(m_opcoes, 0, Qt::AlignTop);
-
-    auto* ordem = new QGroupBox(QStringLiteral("Ordenar por:"), this);
-    ordem->setObjectName(QStringLiteral("FmClassificar"));
-    auto* o = new QHBoxLayout(ordem);
-    m_ord[0] = new QRadioButton(QStringLiteral("Nr. Fich."), ordem);
-    m_ord[1] = new QRadioButton(QStringLiteral("Nr. de Desenho"), ordem);
-    for (int i = 0; i < 2; ++i) {
-        m_ord[i]->setObjectName(QStringLiteral("OptOrd_%1").arg(i));
-        o->addWidget(m_ord[i]);
-        connect(m_ord[i], &QRadioButton::clicked, this, [this] { CmdFiltrar_Click(); });
-    }
-    m_ord[0]->setChecked(true);
     m_label1 = new QLabel(QStringLiteral("Max. 1000"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_legenda = new QLabel(QStringLiteral("Aprovada"), this);
@@ -213,123 +209,42 @@ void FrmFiltroOrc::MontaTela()
     m_legenda->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_legenda->setToolTip(QStringLiteral("Duplo clique para escolher a cor."));
     m_legenda->installEventFilter(this);
-    m_chkCopia = new QCheckBox(QStringLiteral("Copiar Hierarquia"), this);
-    m_chkCopia->setObjectName(QStringLiteral("ChkCopiaHierarquia"));
-    m_chkCopia->setToolTip(QStringLiteral("Se estiver marcada a opção ira copiar a arvore de hierarquia do item "
-                                          "selecionado, igual ocorre usar Contrl C, Control V"));
+    Carrega();
+}
 
-    auto botao = [this](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* ok = botao("CmdOK", QStringLiteral("&OK"));
-    QPushButton* excel = botao("CmdExcel", QStringLiteral("&Excel"));
-    QPushButton* imprimir = botao("CmdImprimir_1", QStringLiteral("&Imprimir"));
-    QPushButton* cancelar = botao("CmdCancelar", QStringLiteral("&Cancelar"));
-    m_tab = botao("CmdTab", QString());
-    m_tab->hide();
+FrmFiltroOrc::~FrmFiltroOrc() = default;
 
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(ordem);
-    rodape->addWidget(m_label1);
-    rodape->addWidget(m_legenda);
-    rodape->addWidget(m_chkCopia);
-    rodape->addStretch(1);
-    for (QPushButton* b : {ok, excel, imprimir, cancelar})
-        rodape->addWidget(b, 0, Qt::AlignBottom);
-
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addWidget(filtros);
-    corpo->addLayout(linhaGrade, 1);
-    corpo->addLayout(rodape);
+void FrmFiltroOrc::Form_Load()
+{
+    auto* linhaGrade = new QWidget(this);
+    auto* l = new QHBoxLayout(linhaGrade);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_grade, 1);
+    l->addWidget(m_opcoes, 0, Qt::AlignTop);
+    DefineCorpo(linhaGrade);
+    DefineGrade(m_grade);
+    AdicionaAoRodape(m_label1);
+    AdicionaAoRodape(m_legenda);
     // The old form's size, 11640 × 6540 twips, or what the controls need.
     resize(std::max(sizeHint().width(), PixelsDeTwips(11640)), std::max(sizeHint().height(), PixelsDeTwips(6540)));
 
-    connect(filtrar, &QPushButton::clicked, this, [this] { CmdFiltrar_Click(); });
-    connect(ok, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
     connect(m_grade, &QTableView::doubleClicked, this, [this] { CmdOK_Click(); });
-    connect(excel, &QPushButton::clicked, this, [this] { CmdExcel_Click(); });
-    connect(imprimir, &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
-    connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_tab, &QPushButton::clicked, this, [this] { focusNextChild(); });
-    connect(m_chkCadPro, &QCheckBox::toggled, m_cbInativo, &QWidget::setEnabled);
-    connect(m_chkData, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (marcado)
-            PreencheUltimoDia();
-    });
     connect(m_opcoes, &GridOptions::ConfiguraColunas, this, [this] { ArrumaGrid(); });
     m_modelo->DefineCorLinha([this](int linha) {
         return RetornaNumero(m_modelo->Valor(linha, QStringLiteral("aprovado"))) != 0 ? CorAprovado() : QColor();
     });
-    for (CtrlText* c : {m_cli, m_emp, m_posto, m_mp})
-        for (QLineEdit* e : c->findChildren<QLineEdit*>())
+    for (const char* nome : {"CtrlCli", "CtrlEmp", "CtrPosto", "CtrlMP"})
+        for (QLineEdit* e : Lookup(QLatin1String(nome))->findChildren<QLineEdit*>())
             e->installEventFilter(this);
-}
-
-void FrmFiltroOrc::Form_Load()
-{
-    DBFunc& db = *m_ctx.DBPrincipal;
-    try {
-        const ClsAcesso acesso(&m_ctx);
-        if (acesso.Permissao(QStringLiteral("MnAdiOrc")).SomenteEmpresa)
-            m_empresa = acesso.getEmpresa();
-    } catch (...) {
-        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.Form_Load"));
-    }
     m_opcoes->Inicializa(m_grade, m_modelo);
     m_opcoes->setAutoSave(true);
     m_opcoes->setColunasAutoSize(true);
     m_opcoes->setOrdena(false);
+    // The settings kept: "Trazer ultimo dia" fills the period; the inactive list follows its box.
+    if (Marca("ChkData")->isChecked())
+        PreencheUltimoDia();
+    Combo("CbProInativo")->setEnabled(Marca("ChkCadPro")->isChecked());
     try {
-        ModuloCtrlText::AbreCtrlEmpresa(*m_emp, m_empresa, true);
-        ModuloCtrlText::AbreCtrlCliente(*m_cli);
-        QString postos = QStringLiteral(
-            "Select CadPosto.Codigo,CadPosto.Descricao,CadGruMaq.Descricao as Grupo From CadGruMaq"
-            " inner join CadPosto on CadGruMaq.Codigo = CadPosto.Tipo ");
-        if (m_empresa != 0)
-            postos += QStringLiteral("Where CadPosto.Empresa = ") + db.LiteralInteiro(m_empresa) + QLatin1Char(' ');
-        m_posto->Abre(postos + QStringLiteral("Order by CadPosto.Descricao"), &db, QStringLiteral("Codigo"),
-                      QStringLiteral("Descricao"), QStringLiteral("Descricao"));
-        m_mp->Abre(QStringLiteral("Select CadPro.Codigo,CadPro.Descricao,CadTipoPro.Descricao as Tipo From CadPro"
-                                  " INNER JOIN CadGruH ON CadPro.GrupoH = CadGruH.ID_Gru inner join cadtipopro on"
-                                  " cadpro.tipoproduto = cadtipopro.codigo Order by CadPro.Descricao"),
-                   &db, QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Descricao"),
-                   QStringLiteral("Hierarquia"), QStringLiteral("Pai"), QStringLiteral("ID_Gru"),
-                   QStringLiteral("Descricao"),
-                   QStringLiteral("SELECT CadGruH.ID_Gru, CadGruH.Descricao, CadGruH.Hierarquia, CadGruH.Pai FROM"
-                                  " CadGruH"));
-    } catch (...) {
-        TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.Form_Load"));
-    }
-    m_cli->TabelaFiltro = QStringLiteral("CadCli");
-    m_cli->CampoFiltro = QStringLiteral("Codicli");
-    m_emp->TabelaFiltro = QStringLiteral("Cadficha");
-    m_emp->CampoFiltro = QStringLiteral("Empresa");
-    m_posto->TabelaFiltro = QStringLiteral("PT");
-    m_posto->CampoFiltro = QStringLiteral("Par1");
-    m_mp->TabelaFiltro = QStringLiteral("MP");
-    m_mp->CampoFiltro = QStringLiteral("Par1");
-    CarregaConfig();
-    ConfiguraModo();
-}
-
-void FrmFiltroOrc::CarregaConfig()
-{
-    try {
-        m_chkData->setChecked(RetornaNumero(LeLista("TrazerUltimoDia", 1)) != 0);
-        if (m_chkData->isChecked())
-            PreencheUltimoDia();
-        m_chkCopia->setChecked(RetornaNumero(LeLista("CopiaHierarquia", 0)) != 0);
-        const QString ordem = RuntimeVB::TextoDe(LeLista("Ordem", QStringLiteral("True")));
-        const bool porFicha = ordem.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
-            && ordem != QLatin1String("0");
-        m_ord[porFicha ? 0 : 1]->setChecked(true);
-        m_chkCadPro->setChecked(RetornaNumero(LeLista("ComProduto", 0)) != 0);
-        const int inativo = static_cast<int>(RetornaNumero(LeLista("Inativo", -1)));
-        m_cbInativo->setCurrentIndex(inativo >= 0 && inativo < m_cbInativo->count() ? inativo : -1);
-        m_cbInativo->setEnabled(m_chkCadPro->isChecked());
         QPalette cores = m_legenda->palette();
         cores.setColor(QPalette::Window,
                        CorDeNumero(static_cast<qint64>(RetornaNumero(LeLista("CorAprovado", 65535)))));
@@ -337,21 +252,34 @@ void FrmFiltroOrc::CarregaConfig()
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("CarregaConfig"));
     }
+    ConfiguraModo();
 }
 
-void FrmFiltroOrc::GravaConfig()
+void FrmFiltroOrc::Form_Unload()
 {
-    GravaLista("TrazerUltimoDia", m_chkData->isChecked() ? 1 : 0);
-    GravaLista("CopiaHierarquia", m_chkCopia->isChecked() ? 1 : 0);
-    GravaLista("Ordem", m_ord[0]->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-    GravaLista("ComProduto", m_chkCadPro->isChecked() ? 1 : 0);
-    GravaLista("Inativo", m_cbInativo->currentIndex());
+    // The memory keeps the rest; the kept order is "True" by sheet number, "False" by drawing.
 }
 
-void FrmFiltroOrc::closeEvent(QCloseEvent* evento)
+void FrmFiltroOrc::Comando_Click(const QString& nome)
 {
-    GravaConfig();
-    QWidget::closeEvent(evento);
+    if (nome == QLatin1String("CmdFiltrar"))
+        CmdFiltrar_Click();
+    else if (nome == QLatin1String("CmdOK"))
+        CmdOK_Click();
+    else if (nome == QLatin1String("CmdExcel"))
+        CmdExcel_Click();
+    else if (nome == QLatin1String("CmdImprimir_1"))
+        CmdImprimir_Click();
+}
+
+void FrmFiltroOrc::Filtro_Change(const QString& nome)
+{
+    if (nome == QLatin1String("OptOrd_0") || nome == QLatin1String("OptOrd_1"))
+        CmdFiltrar_Click();
+    else if (nome == QLatin1String("ChkCadPro"))
+        Combo("CbProInativo")->setEnabled(Marca("ChkCadPro")->isChecked());
+    else if (nome == QLatin1String("ChkData") && Marca("ChkData")->isChecked())
+        PreencheUltimoDia();
 }
 
 void FrmFiltroOrc::keyPressEvent(QKeyEvent* evento)
@@ -360,7 +288,7 @@ void FrmFiltroOrc::keyPressEvent(QKeyEvent* evento)
         close();
         return;
     }
-    QWidget::keyPressEvent(evento);
+    FormularioFiltros::keyPressEvent(evento);
 }
 
 void FrmFiltroOrc::setModo(int modo)
@@ -373,17 +301,17 @@ void FrmFiltroOrc::ConfiguraModo()
 {
     if (m_modo == 2) {
         setWindowTitle(QStringLiteral("Listar Ficha Técnica ( Projeto )"));
-        m_chkCopia->setVisible(true);
+        Marca("ChkCopiaHierarquia")->setVisible(true);
     } else {
         setWindowTitle(QStringLiteral("Listar Ficha Técnica ( Ficha Técnica )"));
-        m_chkCopia->setVisible(false);
+        Marca("ChkCopiaHierarquia")->setVisible(false);
     }
     m_pronto = true;
 }
 
 void FrmFiltroOrc::DefineCliente(const QString& codigo)
 {
-    m_cli->setCodigo(codigo);
+    Lookup("CtrlCli")->setCodigo(codigo);
 }
 
 QColor FrmFiltroOrc::CorAprovado() const
@@ -395,16 +323,11 @@ void FrmFiltroOrc::PreencheUltimoDia()
 {
     try {
         const QDate hoje = m_ctx.DBPrincipal->Data().date();
-        m_text[0]->setText(hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
-        m_text[1]->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+        Caixa("Text(0)")->setText(hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        Caixa("Text(1)")->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.ChkData_Click"));
     }
-}
-
-QString FrmFiltroOrc::Caixa(int indice) const
-{
-    return m_text[indice]->text();
 }
 
 QString FrmFiltroOrc::Origem(bool comProduto) const
@@ -426,52 +349,20 @@ void FrmFiltroOrc::CmdFiltrar_Click()
     try {
         QStringList cond{QStringLiteral("1 = 1")};
         QVariantList valores;
-        auto lookup = [&](CtrlText* c) {
-            QVariantList v;
-            const QString f = c->RetornaFiltro(v);
-            if (!f.isEmpty()) {
+        const auto parte = [&](const char* nome) {
+            if (const QString f = CondicaoDe(*Linha(QLatin1String(nome)), valores); !f.isEmpty())
                 cond << f;
-                valores << v;
-            }
         };
-        lookup(m_cli);
-        lookup(m_emp);
+        parte("CtrlCli");
+        parte("CtrlEmp");
         // Both ends of the period, the last day whole.
-        const QDate de = DataCaixa(m_ctx, m_text[0]), ate = DataCaixa(m_ctx, m_text[1]);
+        const QDate de = DataCaixa(m_ctx, Caixa("Text(0)")), ate = DataCaixa(m_ctx, Caixa("Text(1)"));
         if (de.isValid() && ate.isValid()) {
             cond << QStringLiteral("CadFicha.Data >= ? AND CadFicha.Data < ?");
             valores << de.startOfDay() << ate.addDays(1).startOfDay();
         }
-        if (!Caixa(8).trimmed().isEmpty()) {
-            // The user's own wildcards apply; a typed backslash is itself.
-            cond << QStringLiteral("CadFicha.CodPro LIKE ?");
-            valores << QString(Caixa(8)).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        }
-        const struct {
-            int caixa;
-            const char* coluna;
-            bool brancos;
-        } contem[] = {{2, "Desenho", true},
-                      {6, "Revisao", true},
-                      {3, "Denominacao", false},
-                      {4, "OrdemCompra", false},
-                      {5, "Contato", false}};
-        for (const auto& c : contem) {
-            const QString t = Caixa(c.caixa);
-            if (c.brancos ? t.trimmed().isEmpty() : t.isEmpty())
-                continue;
-            cond << QStringLiteral("strpos(CadFicha.%1, CAST(? AS citext)) > 0").arg(QLatin1String(c.coluna));
-            valores << t;
-        }
-        if (!Caixa(7).isEmpty()) {
-            QVariantList v;
-            const QString f = ModuloTextBox::MontaFiltroNumero(QStringLiteral("CadProjetoOrc.ID_Projeto"), Caixa(7),
-                                                               false, &v);
-            if (!f.isEmpty()) {
-                cond << f;
-                valores << v;
-            }
-        }
+        for (const char* nome : {"Text(8)", "Text(2)", "Text(6)", "Text(3)", "Text(4)", "Text(5)", "Text(7)"})
+            parte(nome);
         // A line's code: one picked code is an equality (the same rows as the lookup's pattern
         // without wildcards, and the index on Par1 serves it); lists and patterns are the lookup's.
         const auto codigoLinha = [&](CtrlText* c, const QString& alias, QVariantList& v) -> QString {
@@ -486,7 +377,7 @@ void FrmFiltroOrc::CmdFiltrar_Click()
         };
         {
             QVariantList v;
-            const QString f = codigoLinha(m_posto, QStringLiteral("PT"), v);
+            const QString f = codigoLinha(Lookup("CtrPosto"), QStringLiteral("PT"), v);
             if (!f.isEmpty()) {
                 cond << QStringLiteral("CadFicha.NrOrc IN (SELECT PT.NrOrc FROM CadItemOrc PT WHERE PT.Tipo = 'PT'"
                                        " AND ")
@@ -496,7 +387,7 @@ void FrmFiltroOrc::CmdFiltrar_Click()
         }
         {
             QVariantList v;
-            const QString f = codigoLinha(m_mp, QStringLiteral("MP"), v);
+            const QString f = codigoLinha(Lookup("CtrlMP"), QStringLiteral("MP"), v);
             if (!f.isEmpty()) {
                 cond << QStringLiteral("CadFicha.NrOrc IN (SELECT MP.NrOrc FROM CadItemOrc MP WHERE"
                                        " MP.Tipo IN ('MP', 'AG', 'IN') AND ")
@@ -504,10 +395,11 @@ void FrmFiltroOrc::CmdFiltrar_Click()
                 valores << v;
             }
         }
-        const bool comProduto = m_chkCadPro->isChecked();
-        if (comProduto && m_cbInativo->currentIndex() > 0) {
+        const bool comProduto = Marca("ChkCadPro")->isChecked();
+        const int inativo = Combo("CbProInativo")->currentIndex();
+        if (comProduto && inativo > 0) {
             cond << QStringLiteral("coalesce(CadPro.Inativo, 0) = ?");
-            valores << (m_cbInativo->currentIndex() == 2 ? 1 : 0);
+            valores << (inativo == 2 ? 1 : 0);
         }
         m_condicao = cond.join(QStringLiteral(" AND "));
         m_valores = valores;
@@ -522,7 +414,7 @@ void FrmFiltroOrc::CmdFiltrar_Click()
         if (comProduto)
             sql += QStringLiteral(", CASE WHEN coalesce(CadPro.Inativo, 0) = 0 THEN 'Não' ELSE 'Sim' END AS Inativo");
         sql += Origem(comProduto) + QStringLiteral(" WHERE ") + m_condicao
-            + (m_ord[1]->isChecked() ? QStringLiteral(" ORDER BY CadFicha.Desenho, CadFicha.NrOrc DESC")
+            + (Opcao("OptOrd(1)")->isChecked() ? QStringLiteral(" ORDER BY CadFicha.Desenho, CadFicha.NrOrc DESC")
                                      : QStringLiteral(" ORDER BY CadFicha.NrOrc DESC"))
             + QStringLiteral(", CadProjetoOrc.ID_ProOrc LIMIT %1").arg(kLimite);
         RecordsetPtr rs = db.ConsultaRecordset(sql, valores).ValorOuLanca();
@@ -577,7 +469,7 @@ void FrmFiltroOrc::CmdOK_Click()
                                          m_ctx.TituloPrograma);
                 return;
             }
-            const qint32 item = m_chkCopia->isChecked()
+            const qint32 item = Marca("ChkCopiaHierarquia")->isChecked()
                 ? static_cast<qint32>(RetornaNumero(m_modelo->Valor(atual.row(), QStringLiteral("ID_proorc"))))
                 : 0;
             projetos->Add_Orc(nr, item);
@@ -614,7 +506,7 @@ void FrmFiltroOrc::CmdExcel_Click()
 {
     if (!m_modelo->Dados())
         return;
-    ModuloImpressao::ExportaGridExcel(m_ctx, this, ModuloImpressao::DescreveGrid(*m_grade));
+    ExportaGrade();
 }
 
 void FrmFiltroOrc::CmdImprimir_Click()
@@ -668,8 +560,8 @@ bool FrmFiltroOrc::eventFilter(QObject* objeto, QEvent* evento)
     }
     auto* caixa = qobject_cast<QLineEdit*>(objeto);
     if (!caixa)
-        return QWidget::eventFilter(objeto, evento);
-    const bool data = caixa == m_text[0] || caixa == m_text[1];
+        return FormularioFiltros::eventFilter(objeto, evento);
+    const bool data = caixa == Caixa("Text(0)") || caixa == Caixa("Text(1)");
     switch (evento->type()) {
     case QEvent::FocusIn: QTimer::singleShot(0, caixa, &QLineEdit::selectAll); break;
     case QEvent::FocusOut:
@@ -681,7 +573,7 @@ bool FrmFiltroOrc::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            m_tab->click();
+            focusNextChild();
             return true;
         }
         if (tecla->key() == Qt::Key_Escape) {
@@ -696,5 +588,5 @@ bool FrmFiltroOrc::eventFilter(QObject* objeto, QEvent* evento)
     }
     default: break;
     }
-    return QWidget::eventFilter(objeto, evento);
+    return FormularioFiltros::eventFilter(objeto, evento);
 }

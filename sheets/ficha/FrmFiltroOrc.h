@@ -1,4 +1,5 @@
 #pragma once
+#include "formkit/filtros/FormularioFiltros.h"
 #include <QColor>
 #include <QVariantList>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QTableView;
 // The list of technical sheets: the filters, at most 1000 sheets (a sheet once per project item
 // that uses it), and the chosen one opened in the sheet editor (sheet mode, 0) or added to the
 // open project (project mode, 2); the list exported to a spreadsheet or printed.
-class FrmFiltroOrc : public QWidget {
+class FrmFiltroOrc : public FormularioFiltros {
     Q_OBJECT
     Q_PROPERTY(int Modo READ Modo WRITE setModo)
 public:
@@ -49,39 +50,29 @@ public:
     QString Condicao() const { return m_condicao; }
 
 protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Comando_Click(const QString& nome) override;
+    void Filtro_Change(const QString& nome) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    void MontaTela();
-    void Form_Load();
-    void CarregaConfig();
-    void GravaConfig();
     void ConfiguraModo();
     void ArrumaGrid();
     void PreencheUltimoDia();
     // The FROM part of the list's query (with the product when "Com produto cadastrado").
     QString Origem(bool comProduto) const;
-    QString Caixa(int indice) const;
     QColor CorAprovado() const;
 
-    ContextoSistema& m_ctx;
     int m_modo = 0;
     bool m_pronto = false;
-    qint32 m_empresa = 0;
     QString m_condicao;
     QVariantList m_valores;
     bool m_comProduto = false;
 
-    CtrlText *m_cli = nullptr, *m_emp = nullptr, *m_posto = nullptr, *m_mp = nullptr;
-    QLineEdit* m_text[9] = {};
-    QCheckBox *m_chkData = nullptr, *m_chkCadPro = nullptr, *m_chkCopia = nullptr;
-    QComboBox* m_cbInativo = nullptr;
-    QRadioButton* m_ord[2] = {};
     QTableView* m_grade = nullptr;
     ModeloLinhas* m_modelo = nullptr;
     GridOptions* m_opcoes = nullptr;
     QLabel *m_label1 = nullptr, *m_legenda = nullptr;
-    QPushButton* m_tab = nullptr;
 };
