@@ -180,14 +180,13 @@ const filtros::Definicao& TabelasRelPed()
              .grupo = "Ordem"},
             {.nome = "chkVerItem", .legenda = "Visualizar Itens", .controle = Controle::Marca, .memoria = "OpcaoItem",
              .padrao = 0, .secao = config, .moldura = "FraComandos"},
+            {.nome = "ChkVisFat", .legenda = "Visualizar Fat.", .controle = Controle::Marca, .moldura = "FraComandos",
+             .mesmaLinha = true},
             {.nome = "OptIt(0)", .legenda = "Desenho", .controle = Controle::Opcao, .memoria = "OpcaoBuscaItem",
-             .padrao = 0, .secao = config, .valorOpcao = "0", .moldura = "FraComandos", .mesmaLinha = true,
-             .grupo = "Item"},
+             .padrao = 0, .secao = config, .valorOpcao = "0", .moldura = "FraComandos", .grupo = "Item"},
             {.nome = "OptIt(1)", .legenda = "Descrição", .controle = Controle::Opcao, .memoria = "OpcaoBuscaItem",
              .padrao = 0, .secao = config, .valorOpcao = "1", .moldura = "FraComandos", .mesmaLinha = true,
              .grupo = "Item"},
-            {.nome = "ChkVisFat", .legenda = "Visualizar Fat.", .controle = Controle::Marca, .moldura = "FraComandos",
-             .mesmaLinha = true},
             // A group bound to one company on the report's right sees that company only.
             {.nome = "CtrlCli", .legenda = "Cliente:", .controle = Controle::Lookup, .construtor = Construtor::Lookup,
              .abre = [](FormularioFiltros&, CtrlText& c) {

@@ -182,8 +182,10 @@ void FormularioFiltros::Monta()
         } else if (!f.mesmaLinha && !legendaPropria) {
             ++coluna;
         }
-        // A number, date or time box is as wide as its kind needs; text boxes and lookups take the room.
-        const bool doTipo = f.controle == Tipo::Caixa && !f.tipo.isEmpty() && f.tipo != QLatin1String("T");
+        // A number, date or time box is as wide as its kind needs, a box given a width that wide;
+        // the other text boxes and the lookups take the room.
+        const bool doTipo = f.controle == Tipo::Caixa
+            && ((!f.tipo.isEmpty() && f.tipo != QLatin1String("T")) || f.largura > 0);
         if (doTipo) {
             w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             g->addWidget(w, linha, coluna++, Qt::AlignLeft);
