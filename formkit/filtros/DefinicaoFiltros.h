@@ -82,6 +82,10 @@ struct Filtro {
     QString dica;             // tooltip
 };
 
+// The report screens' company filter on tabela.campo (its "Empresa:" lookup CtrlEmp): locked to
+// the company when the group right on the menu object keeps the user to it.
+Filtro FiltroEmpresa(const QString& objetoMenu, const QString& tabela, const QString& campo);
+
 // A frame of the filter area: a group box with its caption; `aoLado` beside the frame before it.
 struct Moldura {
     QString nome;

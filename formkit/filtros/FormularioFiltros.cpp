@@ -14,6 +14,7 @@
 #include "formkit/cadastro/Definicao.h"
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ServicosFuncoes.h"
 
 #include <QButtonGroup>
@@ -63,6 +64,19 @@ QString PadraoLike(const DBFunc& db, QString texto)
 }
 
 } // namespace
+
+filtros::Filtro filtros::FiltroEmpresa(const QString& objetoMenu, const QString& tabela, const QString& campo)
+{
+    Filtro f;
+    f.nome = QStringLiteral("CtrlEmp");
+    f.legenda = QStringLiteral("Empresa:");
+    f.controle = Tipo::Lookup;
+    f.construtor = Construtor::Lookup;
+    f.abre = [objetoMenu, tabela, campo](FormularioFiltros&, CtrlText& c) {
+        ModuloCtrlText::AbreFiltroEmpresa(c, objetoMenu, tabela, campo);
+    };
+    return f;
+}
 
 FormularioFiltros::FormularioFiltros(ContextoSistema& ctx, const filtros::Definicao& definicao, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_def(definicao)
@@ -689,9 +703,9 @@ QString FormularioFiltros::Condicao(QVariantList& valores) const
     return condicao;
 }
 
-QString FormularioFiltros::Formula() const
+QString FormularioFiltros::Formula(const QString& fixa) const
 {
-    QString formula;
+    QString formula = fixa;
     for (const Filtro& f : m_def.filtros) {
         const QString parte = FormulaDe(f);
         if (parte.isEmpty())

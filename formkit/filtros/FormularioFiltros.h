@@ -70,8 +70,8 @@ public:
     // typed value a ? whose value goes, in order, into `valores`.
     QString Condicao(QVariantList& valores) const;
     // The same rows as the report's selection formula (the fields of `campo`, the values as
-    // escaped literals of the formula language), joined with " AND ".
-    QString Formula() const;
+    // escaped literals of the formula language), joined with " AND ", after the screen's fixed part.
+    QString Formula(const QString& fixa = QString()) const;
     // One row's part of either (empty when its control holds nothing usable).
     QString CondicaoDe(const filtros::Filtro& f, QVariantList& valores) const;
     QString FormulaDe(const filtros::Filtro& f) const;

@@ -4,7 +4,6 @@
 #include "core/base/ContextoSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "formkit/ModuloTextBox.h"
-#include "formkit/lookup/ModuloCtrlText.h"
 
 namespace {
 
@@ -17,11 +16,7 @@ const filtros::Definicao& TabelasOSSemProg()
         t.relatorio = QStringLiteral("ListaOSSemProg");
         t.legendaRelatorio = QStringLiteral("Lista de O.S. sem Programação");
         t.filtros = {
-            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = filtros::Controle::Lookup,
-             .construtor = filtros::Construtor::Lookup, .abre = [](FormularioFiltros&, CtrlText& c) {
-                 ModuloCtrlText::AbreFiltroEmpresa(c, QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"),
-                                                   QStringLiteral("Empresa"));
-             }},
+            filtros::FiltroEmpresa(QStringLiteral("mnuOSSemProg"), QStringLiteral("CadOS"), QStringLiteral("Empresa")),
         };
         t.comandos = {{QStringLiteral("CmdVis"), QStringLiteral("&Visualizar")}};
         return t;
@@ -46,10 +41,8 @@ void FrmOSSemProg::CmdVis_Click()
 {
     try {
         Ampulheta ampulheta;
-        QString filtro = QStringLiteral("IsNull({CadPos.NrServ}) AND {CadOS.Situacao} in[0,1]");
-        if (const QString empresa = Formula(); !empresa.isEmpty())
-            filtro += QStringLiteral(" AND ") + empresa;
-        Visualiza(filtro, false, true, true);
+        const QString filtro = QStringLiteral("IsNull({CadPos.NrServ}) AND {CadOS.Situacao} in[0,1]");
+        Visualiza(Formula(filtro), false, true, true);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QString());
     }

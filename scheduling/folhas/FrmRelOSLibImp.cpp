@@ -6,7 +6,6 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "formkit/ControleCodigoBarras.h"
-#include "formkit/lookup/ModuloCtrlText.h"
 #include "scheduling/folhas/EtiquetasPosicoes.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 
@@ -23,11 +22,7 @@ const filtros::Definicao& TabelasOSLiberadas()
         t.relatorio = QStringLiteral("LisOSLibProd");
         t.legendaRelatorio = QStringLiteral("Lista de O.S. liberadas para Produção");
         t.filtros = {
-            {.nome = "CtrlEmp", .legenda = "Empresa:", .controle = filtros::Controle::Lookup,
-             .construtor = filtros::Construtor::Lookup, .abre = [](FormularioFiltros&, CtrlText& c) {
-                 ModuloCtrlText::AbreFiltroEmpresa(c, QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"),
-                                                   QStringLiteral("Empresa"));
-             }},
+            filtros::FiltroEmpresa(QStringLiteral("MnuLisOSLib"), QStringLiteral("CadOS"), QStringLiteral("Empresa")),
             {.nome = "ChkMedicao", .legenda = "Protocolo de Medição", .controle = filtros::Controle::Marca,
              .abaixo = true},
         };
@@ -60,10 +55,8 @@ void FrmRelOSLibImp::CmdVis_Click()
 {
     try {
         Ampulheta ampulheta;
-        QString filtro = QStringLiteral("{CadOS.Situacao}=1 AND {CadOS.Imprimida}=False");
-        if (const QString empresa = Formula(); !empresa.isEmpty())
-            filtro += QStringLiteral(" AND ") + empresa;
-        Visualiza(filtro, false, true, true);
+        const QString filtro = QStringLiteral("{CadOS.Situacao}=1 AND {CadOS.Imprimida}=False");
+        Visualiza(Formula(filtro), false, true, true);
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("CmdVis_Click"));
     }
