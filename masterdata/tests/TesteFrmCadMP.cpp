@@ -29,10 +29,7 @@ using I = Dialogos::Icone;
 namespace {
 
 // The report launcher as the reports library gives it, recording what the register asked for.
-class ParametrosGravados : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void Add(const QVariant& valor) { itens << valor; }
+struct ParametrosGravados {
     QVariantList itens;
 };
 
@@ -43,10 +40,7 @@ public:
         bool visualiza = false;
         QVariantList parametros;
     };
-    explicit LancadorGravado(QVector<Pedido>& pedidos) : m_pedidos(pedidos)
-    {
-        m_objeto.setProperty("Parametro", QVariant::fromValue<QObject*>(&m_parametros));
-    }
+    explicit LancadorGravado(QVector<Pedido>& pedidos) : m_pedidos(pedidos) {}
     QObject* Objeto() override { return &m_objeto; }
     void AdicionaParametro(const QVariant& valor) override { m_parametros.itens << valor; }
     void CarregaRelatorio(const QString& nome, const QString& filtro, bool visualizar, int) override
@@ -735,5 +729,3 @@ TEST_F(MateriaPrima, GeradorSemAsTabelasDeClassificacaoAvisa)
 }
 
 } // namespace
-
-#include "TesteFrmCadMP.moc"
