@@ -1078,11 +1078,8 @@ void FrmOS::LblPos_Click()
     const QString nome = QStringLiteral("FrmPos");
     // An open positions editor that is adding or editing keeps its work.
     for (QWidget* w : FormsCarregados())
-        if (w->objectName() == nome)
-            for (const char* cmd : {"CmdAdi", "CmdAdiSeq"})
-                if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(cmd)))
-                    if (b->text() != QLatin1String("&Adicionar"))
-                        return;
+        if (auto* aberto = qobject_cast<FrmPos*>(w); aberto && aberto->Editando())
+            return;
     const qint32 nr = NumeroOS();
     AbreFormularioComo<FrmPos>(nome, ctx, 0, [nr](FrmPos& p) {
         if (nr)

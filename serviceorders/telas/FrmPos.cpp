@@ -962,9 +962,14 @@ void FrmPos::LimpaOS()
 
 // ---------------------------------------------------------------- opening an order
 
+bool FrmPos::Editando() const
+{
+    return CmdAdi->text() != QLatin1String("&Adicionar") || CmdAdiSeq->text() != QLatin1String("&Adicionar");
+}
+
 void FrmPos::AbreOS(const QString& NrServ)
 {
-    if (CmdAdi->text() != QLatin1String("&Adicionar") || CmdAdiSeq->text() != QLatin1String("&Adicionar"))
+    if (Editando())
         return;
     Text[0]->setText(NrServ);
     Text_LostFocus(0);

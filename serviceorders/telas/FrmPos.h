@@ -48,6 +48,8 @@ public:
     // Types the number into the order box and opens it, as the order editor and the main
     // window's command do; nothing while a position or a sequence is being edited.
     Q_INVOKABLE void AbreOS(const QString& NrServ);
+    // Whether a position or a sequence is being added or edited (its button reads other than "&Adicionar").
+    bool Editando() const;
     Q_INVOKABLE void CarregaOS(const QString& NrServ);
     Q_INVOKABLE void MontaList(const QString& NrServ);
     Q_INVOKABLE void MontaItem(qint32 Posicao);
