@@ -2,12 +2,10 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
-#include "core/dados/DBFunc.h"
 #include "core/telas/ServicoScriptTela.h"
 #include "formkit/listagem/FrmListar2.h"
-#include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/FrmCodeFonte.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/sistema/RegistroFerramentas.h"
 #include "formkit/sistema/RegistroSistema.h"
 
@@ -17,15 +15,7 @@ namespace {
 class ScriptTelaFormkit : public ServicoScriptTela {
 public:
     explicit ScriptTelaFormkit(ContextoSistema& ctx) : m_ctx(ctx) {}
-    void ExecutaScriptTela(QWidget& tela, int gancho) override
-    {
-        clsScript script(&m_ctx);
-        script.AddTela(tela);
-        script.Define_hWnd(&tela);
-        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(gancho);
-    }
+    void ExecutaScriptTela(QWidget& tela, int gancho) override { ExecutaGancho(m_ctx, &tela, gancho); }
 
 private:
     ContextoSistema& m_ctx;

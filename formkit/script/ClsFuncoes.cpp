@@ -19,10 +19,10 @@
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 
 #include <QFile>
 #include <QHash>
@@ -135,11 +135,10 @@ bool ClsFuncoes::TemMembro(const QString& nome) const
 double ClsFuncoes::RetornaMO(qint32 NrOrc, double Espessura, const QString& Posto)
 {
     auto retorno = std::make_shared<DBFuncCol>();
-    clsScript script(&m_ctx);
-    script.Add(std::make_shared<ColecaoVB>(QVariantList{NrOrc, Espessura, Posto}), QStringLiteral("Col"));
-    script.Add(std::make_shared<ObjetoDBFuncColVB>(retorno), QStringLiteral("Retorno"));
-    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(30);
+    ExecutaGancho(m_ctx, 30,
+                  {.extras = {{"Col", std::make_shared<ColecaoVB>(QVariantList{NrOrc, Espessura, Posto})},
+                              {"Retorno", std::make_shared<ObjetoDBFuncColVB>(retorno)}},
+                   .funcoes = false});
     return RuntimeVB::IsNumeric(retorno->Valor()) ? RuntimeVB::CDbl(retorno->Valor()) : 0;
 }
 
@@ -147,12 +146,12 @@ double ClsFuncoes::RetornaFatorMultiplicacao(qint32 NrOrc, double Espessura, int
                                              double Comprimento, double Peso, const QString& Posto)
 {
     auto retorno = std::make_shared<DBFuncCol>();
-    clsScript script(&m_ctx);
-    script.Add(std::make_shared<ColecaoVB>(QVariantList{NrOrc, Espessura, Formato, Largura, Comprimento, Peso, Posto}),
-               QStringLiteral("Col"));
-    script.Add(std::make_shared<ObjetoDBFuncColVB>(retorno), QStringLiteral("Retorno"));
-    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(31);
+    ExecutaGancho(m_ctx, 31,
+                  {.extras = {{"Col",
+                               std::make_shared<ColecaoVB>(
+                                   QVariantList{NrOrc, Espessura, Formato, Largura, Comprimento, Peso, Posto})},
+                              {"Retorno", std::make_shared<ObjetoDBFuncColVB>(retorno)}},
+                   .funcoes = false});
     return RuntimeVB::IsNumeric(retorno->Valor()) ? RuntimeVB::CDbl(retorno->Valor()) : 0;
 }
 

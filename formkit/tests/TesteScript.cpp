@@ -9,6 +9,7 @@
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/GanchoResposta.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -590,6 +591,85 @@ TEST_F(FuncoesScript, GanchoQuePodeInterromperAAcao)
     resposta.Text = QStringLiteral("8");
     EXPECT_FALSE(GanchoInterrompe(ctx->ctx, tela, 46, resposta));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+}
+
+// The one hook runner: what a script sees (the screen's controls, the screen by name, the main
+// connection, the functions, the answer and the caller's objects, QObject and collection alike),
+// a refusal, an error shown with its hook id, a hook without a script that does nothing, and the
+// hooks that go without the functions or the connection.
+TEST_F(FuncoesScript, ExecutorUnicoDeGanchos)
+{
+    Sql("delete from cadscript");
+    Sql("insert into cadscript (id_script, fonte) values "
+        "(9101, 'Resposta.Text = Text1.Text & \"|\" & FrmGancho.objectName & \"|\" & "
+        "DadosADO.RecordCount(\"cadscript\") & \"|\" & Funcoes.NomeUsuario & \"|\" & Col(1) & \"|\" & "
+        "Campo.Name\nCampo.Text = \"lido\"\nIf Col(2) = \"recusa\" Then Resposta.Visivel = True'), "
+        "(9102, 'Dim a\na = 1\na = a / 0'), "
+        "(9103, 'Col.Add TypeName(Funcoes)\nCol.Add TypeName(DadosADO)')");
+    ctx->ctx.NomeUsuario = QStringLiteral("ANA");
+    QWidget tela;
+    tela.setObjectName(QStringLiteral("FrmGancho"));
+    auto* text1 = new QLineEdit(QStringLiteral("7"), &tela);
+    text1->setObjectName(QStringLiteral("Text1"));
+
+    const struct {
+        const char* caso;
+        const char* segundo; // Col(2): "recusa" makes the script refuse
+        bool recusou;
+    } casos[] = {{"goes on", "segue", false}, {"refuses", "recusa", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ClsCampo resposta;
+        resposta.Visivel = false;
+        ClsCampo campo;
+        campo.Name = QStringLiteral("C1");
+        const ResultadoGancho r = ExecutaGancho(
+            ctx->ctx, 9101,
+            {.tela = &tela,
+             .resposta = &resposta,
+             .extras = {
+                 {"Col", std::make_shared<ColecaoVB>(QVariantList{QStringLiteral("x"), QString::fromUtf8(c.segundo)})},
+                 {"Campo", &campo}}});
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.temScript);
+        EXPECT_EQ(r.recusou, c.recusou);
+        EXPECT_EQ(resposta.Text, QStringLiteral("7|FrmGancho|3|ANA|x|C1"));
+        EXPECT_EQ(campo.Text, QStringLiteral("lido")) << "the caller reads its own objects back";
+    }
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
+
+    // An error: the host's box with the hook's id, and the runner says so.
+    ClsCampo resposta;
+    resposta.Visivel = false;
+    ResultadoGancho r = ExecutaGancho(ctx->ctx, 9102, {.tela = &tela, .resposta = &resposta});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.recusou);
+    ASSERT_EQ(ctx->dialogos.caixas.size(), 1);
+    const std::string erro = ctx->dialogos.caixas.takeFirst().texto.toStdString();
+    EXPECT_THAT(erro, StartsWith("Erro: 11 - "));
+    EXPECT_THAT(erro, HasSubstr("\nLinha: 3\nScript ID: 9102"));
+
+    // No script: nothing runs, nothing shows, the preset answer stays.
+    resposta.Text = QStringLiteral("preset");
+    r = ExecutaGancho(ctx->ctx, 9109, {.tela = &tela, .resposta = &resposta});
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.temScript);
+    EXPECT_FALSE(r.recusou);
+    EXPECT_EQ(resposta.Text, QStringLiteral("preset"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
+
+    // Without a screen; the usual objects, then a hook that goes without them.
+    auto vistos = std::make_shared<ColecaoVB>();
+    EXPECT_TRUE(ExecutaGancho(ctx->ctx, nullptr, 9103, {{"Col", vistos}}).ok);
+    auto sem = std::make_shared<ColecaoVB>();
+    EXPECT_TRUE(ExecutaGancho(ctx->ctx, 9103, {.extras = {{"Col", sem}}, .funcoes = false, .banco = false}).ok);
+    ASSERT_EQ(vistos->itens.size(), 2u);
+    ASSERT_EQ(sem->itens.size(), 2u);
+    EXPECT_NE(vistos->itens[0].ParaTexto(), QStringLiteral("Empty"));
+    EXPECT_NE(vistos->itens[1].ParaTexto(), QStringLiteral("Empty"));
+    EXPECT_EQ(sem->itens[0].ParaTexto(), QStringLiteral("Empty"));
+    EXPECT_EQ(sem->itens[1].ParaTexto(), QStringLiteral("Empty"));
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join('\n'));
 }
 
 } // namespace
