@@ -14,9 +14,8 @@
 #include "core/servicos/modGDIPlusResize.h"
 #include "dbmaint/NumeracaoServidor.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/sistema/FrmEscolheArq.h"
 #include "sheets/ClsFicha.h"
 #include "sheets/ServicosFicha.h"
@@ -56,11 +55,7 @@ void Mensagem(ContextoSistema& ctx, const QString& texto, Dialogos::Icone icone)
 // handed over).
 void ExecutaHookFicha(ContextoSistema& ctx, qint32 id, ClsFicha& ficha, bool comBanco)
 {
-    clsScript script(&ctx);
-    script.Add(&ficha, QStringLiteral("Ficha"));
-    if (comBanco)
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(id);
+    ExecutaGancho(ctx, id, {.extras = {{"Ficha", &ficha}}, .funcoes = false, .banco = comBanco});
 }
 
 // A category's cost over its margin in differential type 1.
@@ -331,11 +326,7 @@ QString PegaICMS(ContextoSistema& ctx, qint32 Cliente, qint32 NrOrc, bool MPClie
         ClsCampo campo2;
         campo2.Text = QString::number(Tipo);
         campo2.Visivel = mesmoEstado;
-        clsScript script(&ctx);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(&campo, QStringLiteral("Campo"));
-        script.Add(&campo2, QStringLiteral("Campo2"));
-        script.ExecutaScript(32);
+        ExecutaGancho(ctx, 32, {.extras = {{"Campo", &campo}, {"Campo2", &campo2}}, .funcoes = false});
         icms = campo.Text;
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QStringLiteral("PegaICMS"));
@@ -481,11 +472,7 @@ qint32 DuplicaFicha(ContextoSistema& ctx, qint32 NrOrc, int Tela)
     col->Adiciona(NrOrc, QStringLiteral("Antiga"));
     col->Adiciona(nova, QStringLiteral("Nova"));
     col->Adiciona(Tela, QStringLiteral("Tela"));
-    clsScript script(&ctx);
-    script.Add(col, QStringLiteral("Col"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.ExecutaScript(65);
+    ExecutaGancho(ctx, nullptr, 65, {{"Col", col}});
     return nova;
 }
 

@@ -16,9 +16,8 @@
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,15 +73,10 @@ bool FormularioFicha::TextoVerdadeiro(const QVariant& v)
 
 void FormularioFicha::ExecutaHook(qint32 id, const QVariantList& colecao)
 {
-    ContextoSistema& ctx = Contexto();
-    clsScript script(&ctx);
-    script.AddTela(*this);
-    script.Define_hWnd(this);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
+    ObjetosGancho extras;
     if (!colecao.isEmpty())
-        script.Add(std::make_shared<ColecaoVB>(colecao), QStringLiteral("Col"));
-    script.ExecutaScript(id);
+        extras.push_back({"Col", std::make_shared<ColecaoVB>(colecao)});
+    ExecutaGancho(Contexto(), this, id, std::move(extras));
 }
 
 QLabel* FormularioFicha::Rotulo(const QString& nome) const

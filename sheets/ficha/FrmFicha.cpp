@@ -26,11 +26,10 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/GanchoResposta.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
@@ -315,12 +314,7 @@ FrmFicha::FrmFicha(ContextoSistema& ctx, QWidget* parent) : FormularioFicha(ctx,
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         CtrlText* desenho = CtrlLookup(QStringLiteral("CtrlDesenho"));
         if (antes && desenho->isAncestorOf(antes) && !(agora && desenho->isAncestorOf(agora))) {
-            ContextoSistema& c = Contexto();
-            clsScript script(&c);
-            script.Add(c.DBPrincipal, QStringLiteral("DadosADO"));
-            script.AddTela(*this);
-            script.Define_hWnd(this);
-            script.ExecutaScript(58);
+            ExecutaGancho(Contexto(), 58, {.tela = this, .funcoes = false});
         }
     });
     connect(Botao(QStringLiteral("CmdDup")), &QPushButton::clicked, this, [this] { CmdDup_Click(); });
@@ -501,15 +495,7 @@ void FrmFicha::Form_Load()
     m_ancoras->Inicializa(this);
     connect(m_ancoras, &ClsControlaAncoras::AntesDoResize, this, &FrmFicha::Ancoras_AntesDoResize);
     connect(m_ancoras, &ClsControlaAncoras::DepoisDoResize, this, &FrmFicha::Ancoras_DepoisDoResize);
-    {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Define_hWnd(this);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.Add(m_ancoras, QStringLiteral("Ancoras"));
-        script.ExecutaScript(51);
-    }
+    ExecutaGancho(ctx, this, 51, {{"Ancoras", m_ancoras}});
     m_ancoras->ConcluiConfiguracao();
     try {
         const ClsAcesso acesso(&ctx);
@@ -868,10 +854,7 @@ void FrmFicha::CtrlCli_Change()
         TrataErro(ctx, QStringLiteral("FrmFicha.CtrlCli_Change"), &Banco());
     }
     AplicaICMS();
-    clsScript script(&ctx);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.AddTela(*this);
-    script.ExecutaScript(33);
+    ExecutaGancho(ctx, 33, {.tela = this, .funcoes = false});
 }
 
 void FrmFicha::CtrlEmp_Change()
@@ -896,10 +879,7 @@ void FrmFicha::CtrlEmp_Change()
         return;
     if (!CtrlLookup(QStringLiteral("CtrlCli"))->Codigo().isEmpty())
         AplicaICMS();
-    clsScript script(&ctx);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.AddTela(*this);
-    script.ExecutaScript(34);
+    ExecutaGancho(ctx, 34, {.tela = this, .funcoes = false});
 }
 
 void FrmFicha::CtrlPgto_Change()
@@ -1180,13 +1160,7 @@ void FrmFicha::AtualizaMargem()
         qobject_cast<QLabel*>(Controle(QStringLiteral("LblDif") + QLatin1String(categorias[i].first)))
             ->setText(RuntimeVB::CStr(diferencas[i]));
     }
-    {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(&f, QStringLiteral("Ficha"));
-        script.ExecutaScript(45);
-    }
+    ExecutaGancho(ctx, 45, {.tela = this, .extras = {{"Ficha", &f}}, .funcoes = false});
     if (NumeroDe(margem->text()) && NumeroDaCaixa(1)) {
         const double alcancada = *NumeroDe(margem->text());
         const double alvo = *NumeroDaCaixa(1);
@@ -1222,11 +1196,7 @@ void FrmFicha::MostraVlrKgMP()
 {
     ContextoSistema& ctx = Contexto();
     ClsCampo resposta;
-    clsScript script(&ctx);
-    script.AddTela(*this);
-    script.Add(&resposta, QStringLiteral("Resposta"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(44);
+    ExecutaGancho(ctx, 44, {.tela = this, .resposta = &resposta, .funcoes = false});
     Rotulo("LblVlrKgMP")->setText(FormataValor(RetornaNumero(resposta.Text)));
 }
 
@@ -1261,13 +1231,7 @@ void FrmFicha::LblMargem_DblClick()
     ContextoSistema& ctx = Contexto();
     ClsCampo r;
     r.Descricao = Rotulo("LblMargem")->text();
-    {
-        clsScript script(&ctx);
-        script.Add(&r, QStringLiteral("r"));
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.AddTela(*this);
-        script.ExecutaScript(35);
-    }
+    ExecutaGancho(ctx, 35, {.tela = this, .extras = {{"r", &r}}, .funcoes = false});
     const std::optional<QString> resposta = ctx.dialogos->InputBox(
         QStringLiteral("Informe a margem que deseja Aplicar."), ctx.TituloPrograma, r.Descricao);
     const std::optional<double> margem = resposta ? NumeroDe(*resposta) : std::nullopt;
@@ -1312,12 +1276,7 @@ void FrmFicha::ChkMPCli_Click()
             std::max(0, Combo(QStringLiteral("CbTipo"))->currentIndex()));
         Text(8)->setText(icms);
     }
-    {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.ExecutaScript(57);
-    }
+    ExecutaGancho(ctx, 57, {.tela = this, .funcoes = false});
     SomaMP();
     TotalGeral();
 }
@@ -1452,17 +1411,13 @@ void FrmFicha::Cadastro_Novo()
     // The new number's lines: none yet, the panels empty.
     for (int i = 0; i < LinhasFicha::kTipos; ++i)
         m_linhas->Painel(static_cast<LinhasFicha::Tipo>(i))->Limpa();
-    ContextoSistema& c = ctx;
-    clsScript script(&c);
-    script.AddTela(*this);
-    script.Define_hWnd(this);
-    script.Add(c.DBPrincipal, QStringLiteral("DadosADO"));
+    ObjetosGancho principal;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Principal")) {
-            script.Add(w, QStringLiteral("Principal"));
+            principal.push_back({"Principal", w});
             break;
         }
-    script.ExecutaScript(55);
+    ExecutaGancho(ctx, 55, {.tela = this, .extras = std::move(principal), .funcoes = false});
 }
 
 void FrmFicha::CopiaDadosProjeto(qint32 IdProOrc)
@@ -1683,13 +1638,7 @@ void FrmFicha::Cadastro_AposGravar()
                         {nr});
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(JanelaProjetos(ctx) != nullptr);
-    clsScript script(&ctx);
-    script.Add(col, QStringLiteral("Col"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.AddTela(*this);
-    script.Define_hWnd(this);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(60);
+    ExecutaGancho(ctx, this, 60, {{"Col", col}});
 }
 
 void FrmFicha::Cadastro_ValidaCancelar(bool& Cancel)
@@ -1864,15 +1813,7 @@ bool FrmFicha::ValidaTexto(QLineEdit* caixa)
     ClsCampo campo;
     campo.Name = caixa->objectName().mid(5);
     campo.Visivel = false;
-    {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Define_hWnd(this);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(&campo, QStringLiteral("Campo"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(56);
-    }
+    ExecutaGancho(ctx, this, 56, {{"Campo", &campo}});
     return !campo.Visivel;
 }
 

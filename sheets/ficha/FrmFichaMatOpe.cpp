@@ -12,8 +12,8 @@
 #include "formkit/cadastro/ModeloBlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/FonteBlocoVB.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -187,13 +187,10 @@ void FrmFichaMatOpe::Linhas_LinhaMudou(const QString& bloco, int linha)
 
 void FrmFichaMatOpe::ExecutaHook(int id, qint32 operacao)
 {
-    clsScript script(&m_ctx);
-    script.AddTela(*this);
-    script.Define_hWnd(this);
-    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
+    ObjetosGancho col;
     if (id != 80)
-        script.Add(std::make_shared<ColecaoVB>(QVariantList{operacao}), QStringLiteral("Col"));
-    script.ExecutaScript(id);
+        col.push_back({"Col", std::make_shared<ColecaoVB>(QVariantList{operacao})});
+    ExecutaGancho(m_ctx, id, {.tela = this, .extras = std::move(col), .funcoes = false});
     BlocoLinhas* lista = id == 80 ? LvPT : id == 81 ? LvAG : LvLK;
     lista->Grade()->resizeColumnsToContents();
 }

@@ -21,9 +21,8 @@
 #include "formkit/grade/GridOptions.h"
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ControleDadosVB.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 #include "sheets/ModuloProjeto.h"
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/ArquivoDesenho.h"
@@ -887,23 +886,17 @@ std::shared_ptr<ObjetoVB> LinhasFicha::ControleDados(Tipo tipo) const
     });
 }
 
-void LinhasFicha::ExpoeDados(clsScript& script)
+ObjetosGancho LinhasFicha::ControlesDados() const
 {
+    ObjetosGancho dados;
     for (int i = 0; i < kTipos; ++i)
-        script.Add(ControleDados(static_cast<Tipo>(i)), QLatin1String(kEspecies[i].controle));
+        dados.push_back({QLatin1String(kEspecies[i].controle), ControleDados(static_cast<Tipo>(i))});
+    return dados;
 }
 
 void LinhasFicha::ExecutaHook(int id, bool completo)
 {
-    ContextoSistema& ctx = m_ctx;
-    clsScript script(&ctx);
-    script.AddTela(m_editor.Janela());
-    script.Define_hWnd(&m_editor.Janela());
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    if (completo || id < 25)
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    ExpoeDados(script);
-    script.ExecutaScript(id);
+    ExecutaGancho(m_ctx, id, {.tela = &m_editor.Janela(), .extras = ControlesDados(), .funcoes = completo || id < 25});
 }
 
 void LinhasFicha::PostoMudou()
@@ -1169,14 +1162,7 @@ void LinhasFicha::ExcluiLinhas(Tipo tipo)
             break;
         }
     }
-    {
-        ContextoSistema& ctx = m_ctx;
-        clsScript script(&ctx);
-        script.AddTela(m_editor.Janela());
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        ExpoeDados(script);
-        script.ExecutaScript(e.hookExcluiu);
-    }
+    ExecutaGancho(m_ctx, e.hookExcluiu, {.tela = &m_editor.Janela(), .extras = ControlesDados(), .funcoes = false});
     Atualiza(tipo);
     if (tipo == PT) {
         // Tied lines now show no operation.

@@ -1,5 +1,6 @@
 #pragma once
 #include "formkit/cadastro/Linhas.h"
+#include "formkit/script/GanchoScript.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class clsScript;
 
 // The line side of the sheet editor: the five pages of the costed lines (operations, raw
 // materials, outside services, aggregates, consumables) with their lookups, template and formula
@@ -135,7 +135,8 @@ private:
     void GravaOrdem(qint32 chave, double novo);
     void LinhaMudou(Tipo tipo);
     void ExecutaHook(int id, bool completo = true);
-    void ExpoeDados(clsScript& script);
+    // The five kinds' data controls, as the hooks see them.
+    ObjetosGancho ControlesDados() const;
     std::shared_ptr<ObjetoVB> ControleDados(Tipo tipo) const;
     void LigaPaineis();
     void PainelValida(Tipo tipo, bool formula, bool& Cancel);

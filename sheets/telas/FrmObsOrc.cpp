@@ -7,8 +7,7 @@
 #include "core/base/Twips.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
-#include "formkit/script/ClsFuncoes.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 #include "masterdata/auxiliares/FrmCadObs.h"
 
 #include <QBoxLayout>
@@ -70,11 +69,7 @@ void FrmObsOrc::Form_Load()
     ok = false;
     Parametro.clear();
     Text1->setPlainText(CarregaObs());
-    clsScript script(&m_ctx);
-    script.AddTela(*this);
-    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-    script.ExecutaScript(570);
+    ExecutaGancho(m_ctx, this, 570);
 }
 
 QString FrmObsOrc::CarregaObs()
