@@ -92,7 +92,7 @@ void BM_AtualizaProdutos(benchmark::State& state)
     QSqlDatabase conexao = g_ambiente->Db().VariavelADODBConnection();
     QString erro, estado;
     if (gatilho
-        && !ExecutaScriptPostgres(conexao, InstaladorObjetos::TextoObjeto("sheets", "TRG_CADPRO_REF"), &erro,
+        && !ExecutaScriptPostgres(conexao, InstaladorObjetos::TextoDoArquivo(":/sheets/sql", "TRG_CADPRO_REF"), &erro,
                                   &estado)) {
         state.SkipWithError("o gatilho não foi criado");
         return;

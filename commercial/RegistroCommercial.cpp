@@ -56,6 +56,7 @@ void RegistraCommercial(ContextoSistema& ctx)
         return true;
     }();
     Q_UNUSED(recursos);
+    InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/commercial/sql"));
     InstaladorObjetos::RegistraSemente(ctx, 48, &SementesCRM::InsereTiposRegraUsuario);
     InstaladorObjetos::RegistraSemente(ctx, 158, &SementesCRM::InsereCadastrosCRM);
     ctx.Servicos().Registra<OrcamentosScripts>(std::make_shared<OrcamentosScriptsCommercial>(ctx));

@@ -22,19 +22,14 @@ namespace {
 
 using T = TipoObjetoBanco;
 
-const char* const kDbmaint = "dbmaint";
-const char* const kSheets = "sheets";
-const char* const kScheduling = "scheduling";
-const char* const kCommercial = "commercial";
-const char* const kReports = "reports";
-const char* const kStock = "stock";
+// This library's own texts; the other libraries hand theirs over (TextosInstalador).
+const char* const kPastaPropria = ":/dbmaint/sql";
 
 // Helper functions that several objects call, created (or replaced) before the first object of
-// the run whose text uses them; the file is in the sql/ folder of the owner.
+// the run whose text uses them; the file is among the texts of the library that owns it.
 struct Apoio {
     const char* funcao;
     const char* arquivo;
-    const char* dono = kDbmaint;
 };
 // clang-format off
 const Apoio kApoios[] = {
@@ -42,27 +37,27 @@ const Apoio kApoios[] = {
     {"vk_erro_procedimento", "apoio_erro"},
     {"vk_inteiro", "apoio_conversao"},
     // the one lock of a product's stock figures, shared by the stock procedures and triggers
-    {"vk_trava_produtos", "apoio_trava_produto", kStock},
-    {"vk_recalcula_comprometido", "apoio_comprometido", kStock},
-    {"vk_soma_ordem", "apoio_comprometido", kStock},
+    {"vk_trava_produtos", "apoio_trava_produto"},
+    {"vk_recalcula_comprometido", "apoio_comprometido"},
+    {"vk_soma_ordem", "apoio_comprometido"},
     // the products' kept balances and the trigger on the moves that drops them
-    {"vk_saldo_soma", "apoio_saldo_soma", kStock},
-    {"vk_saldo_soma_acrescenta", "apoio_saldo_soma", kStock},
+    {"vk_saldo_soma", "apoio_saldo_soma"},
+    {"vk_saldo_soma_acrescenta", "apoio_saldo_soma"},
     // the hours of a workstation in a period, shared by the three hour reports
-    {"vk_horas_posto", "apoio_horas_posto", kScheduling},
+    {"vk_horas_posto", "apoio_horas_posto"},
     // the reject procedures' stock transfer and booked quantity
-    {"vk_transfere_refugo", "apoio_refugo", kScheduling},
-    {"vk_qtd_apontada_refugo", "apoio_refugo", kScheduling},
+    {"vk_transfere_refugo", "apoio_refugo"},
+    {"vk_qtd_apontada_refugo", "apoio_refugo"},
     // the product-group tree's lock and the rebuild of its composed descriptions
-    {"vk_grupoh_trava", "apoio_grupoh", kSheets},
-    {"vk_grupoh_recompoe", "apoio_grupoh", kSheets},
+    {"vk_grupoh_trava", "apoio_grupoh"},
+    {"vk_grupoh_recompoe", "apoio_grupoh"},
     // the lines of the CAM command files shared by the sheet, project and position exports
-    {"vk_cam_sufixo_revisao", "apoio_cam", kScheduling},
-    {"vk_cam_bloco_ficha", "apoio_cam", kScheduling},
-    {"vk_cam_fecho_ficha", "apoio_cam", kScheduling},
-    {"vk_cam_linhas_maquina", "apoio_cam", kScheduling},
-    {"vk_cam_linha_peca", "apoio_cam", kScheduling},
-    {"vk_cam_resultado", "apoio_cam", kScheduling},
+    {"vk_cam_sufixo_revisao", "apoio_cam"},
+    {"vk_cam_bloco_ficha", "apoio_cam"},
+    {"vk_cam_fecho_ficha", "apoio_cam"},
+    {"vk_cam_linhas_maquina", "apoio_cam"},
+    {"vk_cam_linha_peca", "apoio_cam"},
+    {"vk_cam_resultado", "apoio_cam"},
 };
 // clang-format on
 
@@ -131,195 +126,195 @@ const QVector<InstaladorObjetos::Entrada>& InstaladorObjetos::Entradas()
     // In order of creation: objects that use others come after them.
     // clang-format off
     static const QVector<Entrada> entradas{
-        {1, kDbmaint, {{"FormataTempo", T::Funcao}}},
-        {2, kStock, {{"SaldoAlmox", T::Funcao}}},
-        {3, kDbmaint, {{"NovoCodFicha", T::Procedimento}, {"NovoCodOS", T::Procedimento}, {"NovoCodOrc", T::Procedimento}, {"NovoCodPedCom", T::Procedimento}, {"NovoCodPedCot", T::Procedimento}, {"NovoCodProProduzido", T::Procedimento}, {"NovoCodProProduzido_HFX", T::Procedimento}, {"NovoIDSeq_Ven", T::Procedimento}, {"NovoCodPed_Grupo", T::Procedimento}, {"GETNEXTIDENTITY_DIGFAT", T::Procedimento}}},
-        {4, kSheets, {{"PEGA_QTD_UNIT_PROORC", T::Funcao}}},
-        {5, kDbmaint, {{"PegaCodAlt", T::Funcao}}},
-        {6, kSheets, {}, "linhas de TipoResposta"},
-        {7, kSheets, {}, "campos de modelo de importação tipo 0 (CadProjModSis)"},
-        {8, kSheets, {}, "campos de modelo de importação tipo 1 (CadProjModSis)"},
-        {9, kSheets, {}, "script 36 (CadScript)"},
-        {10, kSheets, {}, "gabarito -1 (CadGabarito, CadCampo)"},
-        {11, kSheets, {}, "gabarito -2 (CadGabarito, CadCampo)"},
-        {12, kSheets, {}, "gabarito -4 (CadGabarito, CadCampo)"},
-        {13, kSheets, {}, "gabarito -5 (CadGabarito, CadCampo)"},
-        {14, kSheets, {}, "gabarito -10 (CadGabarito, CadCampo)"},
-        {15, kSheets, {}, "gabarito -6 (CadGabarito, CadCampo)"},
-        {16, kSheets, {}, "gabarito -7 (CadGabarito, CadCampo)"},
-        {17, kSheets, {}, "script 44 (CadScript)"},
-        {18, kSheets, {}, "gabarito -9 (CadGabarito, CadCampo)"},
-        {19, kSheets, {}, "gabarito -11 (CadGabarito, CadCampo)"},
-        {20, kSheets, {}, "script 1000 (CadScript)"},
-        {21, kSheets, {}, "scripts 80, 81, 82, 2080, 2081 e 2082 (CadScript)"},
-        {22, kScheduling, {{"GET_QTD_LIBERADA_PROGRAMA", T::Funcao}}},
-        {23, kScheduling, {{"GET_PRIMEIRA_OPERACAO", T::Funcao}}},
-        {24, kDbmaint, {{"CRIA_LOG", T::Procedimento}, {"ADDLOG", T::Procedimento}}},
-        {25, kDbmaint, {{"DiasUteis_Ano_Mes", T::Funcao}}},
-        {26, kStock, {{"VALIDABAIXAESTOQUE", T::Procedimento}}},
-        {27, kScheduling, {{"APONTAREFUGO", T::Procedimento}}},
-        {28, kScheduling, {{"INSPECAOREFUGO", T::Procedimento}}},
-        {29, kStock, {{"pAtualizaNecComAutoOSItem", T::Procedimento}}},
-        {30, kStock, {{"pAtualizaNecComPosicao", T::Procedimento}}},
-        {31, kStock, {{"pAtualizaNecComNrServ", T::Procedimento}}},
-        {32, kStock, {{"pAtualizaNecComPrograma", T::Procedimento}}},
-        {33, kStock, {{"pAtualizaNecComServPosicao", T::Procedimento}}},
-        {34, kStock, {{"pAtualizaNecComServNrServ", T::Procedimento}}},
-        {35, kScheduling, {{"pDefineDataSequencias", T::Procedimento}}},
-        {36, kScheduling, {{"pMudarHorarioApontamentoAgrupado", T::Procedimento}}},
-        {37, kScheduling, {{"pSequenciaAgrupaTodas", T::Procedimento}, {"pSequenciaDesagrupaTodas", T::Procedimento}}},
-        {38, kDbmaint, {{"splitstring", T::Funcao}}},
-        {39, kScheduling, {{"AGRUPATURNOS", T::Procedimento}}},
-        {40, kScheduling, {{"SEPARAPROGCARGA", T::Procedimento}}},
-        {41, kScheduling, {{"CargaMaquina", T::Procedimento}}},
-        {42, kScheduling, {{"PRelHorasProgramadasPosto", T::Procedimento}}},
-        {43, kScheduling, {{"PRelHorasPrevPosto", T::Procedimento}}},
-        {44, kScheduling, {{"PRelHorasPrevProjeto", T::Procedimento}}},
-        {45, kScheduling, {{"pRelFunExeParada", T::Procedimento}}},
-        {46, kStock, {}, "local de estoque \"Local\" por empresa (CadLocEst)"},
-        {47, kStock, {}, "linhas de CadLocEstTipo"},
-        {48, kCommercial, {}, "linhas de CadUsuRegras_Tipo"},
-        {49, kScheduling, {{"VERIFICA_LK_SEQUENCIA", T::Procedimento}}},
-        {50, kSheets, {}, "linhas de CadStatusOrc"},
-        {51, kDbmaint, {{"GETNEXTIDENTITY_PEDVEN", T::Procedimento}}},
-        {52, kDbmaint, {{"GETNEXTIDENTITY_OS3", T::Procedimento}}},
-        {53, kDbmaint, {{"GETNEXTIDENTITY_OSOUT", T::Procedimento}}},
-        {54, kDbmaint, {{"FORMATA_ZERO", T::Funcao}}, nullptr, false, true},
-        {55, kDbmaint, {{"GET_TEMPO", T::Funcao}}, nullptr, false, true},
-        {56, kDbmaint, {{"GETNEXTIDENTITY_SEQLOTEPROD", T::Procedimento}}},
-        {57, kDbmaint, {{"GETNEXTIDENTITY_CADREC", T::Procedimento}}},
-        {58, kDbmaint, {{"GETNEXTIDENTITY_CADAPA", T::Procedimento}}},
-        {59, kCommercial, {{"OS3_TOT_SERVICO", T::Funcao}}},
-        {60, kCommercial, {{"OS3_TOT_SERVICO_CUSTO", T::Funcao}}},
-        {61, kCommercial, {{"OS3_TOT_SERVICO_ITEM", T::Funcao}}},
-        {62, kCommercial, {{"OS3_TOT_SERVICO_CUSTO_ITEM", T::Funcao}}},
-        {63, kCommercial, {{"OS3_TOT_PECAS", T::Funcao}}},
-        {64, kCommercial, {{"OS3_TOT_PECAS_CUSTO", T::Funcao}}},
-        {65, kCommercial, {{"OS3_TOT_PECAS_ITEM", T::Funcao}}},
-        {66, kCommercial, {{"OS3_TOT_PECAS_CUSTO_ITEM", T::Funcao}}},
-        {67, kCommercial, {{"OS3_TOT_INSUMO", T::Funcao}}},
-        {68, kCommercial, {{"OS3_TOT_INSUMO_ITEM", T::Funcao}}},
-        {69, kCommercial, {{"CADPEDSEV_COM_TOTAIS", T::Visao}}},
-        {70, kDbmaint, {{"INF_LOG", T::Funcao}}},
-        {71, kScheduling, {{"TOTAL_LIBERADO_OS_TORNAVO", T::Funcao}}},
-        {72, kDbmaint, {{"CASTFLOAT", T::Funcao}}},
-        {73, kSheets, {{"GET_VLRUNIT_PROORC", T::Funcao}}},
-        {74, kScheduling, {{"PEGA_AUTO_SEQUENCIA", T::Funcao}}},
-        {75, kScheduling, {{"GET_QTD_APONTADA_PROGRAMA", T::Funcao}}},
-        {76, kScheduling, {{"GET_QTD_APONTADA_PC", T::Funcao}}},
-        {77, kScheduling, {{"GET_DESENHO_PAI", T::Funcao}}},
-        {78, kScheduling, {{"GET_QTD_POSICOES", T::Funcao}}},
-        {79, kScheduling, {{"GET_PROX_POSTO", T::Funcao}}},
-        {80, kScheduling, {{"GET_PARENTE_POSICAO", T::Funcao}}},
-        {81, kDbmaint, {{"SPLITTER_INT", T::Funcao}, {"SPLITTER_CHAR", T::Funcao}}},
-        {82, kStock, {{"GET_SALDO_EM_PRODUTOACABADO", T::Funcao}}},
-        {83, kSheets, {{"GET_ULT_PROJ_PRODUTO", T::Funcao}}},
-        {84, kSheets, {{"PEGA_VALORES_ID_PROORCS", T::Procedimento}}},
-        {85, kStock, {{"GET_SALDO_PRODUTO_EMPRESA", T::Funcao}, {"get_Produto_Saldo_Liquido", T::Funcao}}},
-        {86, kStock, {{"GET_COMPROMETIDO_PEDVEN", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_EMPRESA", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_EMPRESA_LOTE", T::Funcao}}},
-        {87, kStock, {{"GET_COMPROMETIDO_PEDCOM", T::Funcao}, {"GET_COMPROMETIDO_PEDCOM_EMPRESA", T::Funcao}}},
-        {88, kStock, {{"GET_COMPROMETIDO_TORNAVO", T::Funcao}, {"GET_COMPROMETIDO_TORNAVO_EMPRESA", T::Funcao}, {"GET_COMPROMETIDO_TORNAVO_PERIODO", T::Funcao}}},
-        {89, kStock, {{"GET_COMPROMETIDO", T::Funcao}}},
-        {90, kCommercial, {{"GET_CLIENTE_VALOR_EM_ABERTO", T::Funcao}}},
-        {91, kStock, {{"GET_COMPROMETIDO_PRODUZINDO_PERIODO", T::Funcao}}},
-        {92, kStock, {{"GET_COMPROMETIDO_VENDA_PERIODO", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_PERIODO", T::Funcao}}},
-        {93, kStock, {{"TRG_CADPEDVEN_CADPRO", T::Gatilho, "CadPedVen"}}, nullptr, true, false},
-        {94, kStock, {{"TRG_CADKITVEN_CADPRO", T::Gatilho, "CadKITVen"}}, nullptr, true, false},
-        {95, kStock, {{"TRG_CADCOM_CADPRO", T::Gatilho, "CadCom"}}, nullptr, true, false},
-        {96, kStock, {{"TRG_CADPEDCOM_CADPRO", T::Gatilho, "CadPedCom"}}, nullptr, true, false},
-        {97, kStock, {{"TRG_CADPEDSEV_CADPRO", T::Gatilho, "CadPedSev"}}, nullptr, true, false},
-        {98, kStock, {{"TRG_CADASSTECPRO_CADPRO", T::Gatilho, "CadAssTecPro"}}, nullptr, true, false},
-        {99, kStock, {{"TRG_CADPRO_COMPROMETIDO_EMPRESA", T::Gatilho, "CadPro"}}},
-        {100, kSheets, {{"TRG_CADPRO_REF", T::Gatilho, "CadPro"}}},
-        {101, kStock, {{"TRG_CADFATTEZ_CADPRO", T::Gatilho, "CadFatTez"}}},
-        {102, kStock, {{"TRG_CADOS_CADPRO", T::Gatilho, "CadOS"}}},
-        {103, kStock, {{"TRG_CADPOS_CADPRO", T::Gatilho, "CadPos"}}},
-        {104, kStock, {{"TRG_CADOSITEM_CADPRO", T::Gatilho, "CadOSItem"}}},
-        {105, kStock, {{"TRG_CADPED_CADPRO", T::Gatilho, "CadPed"}}},
-        {106, kStock, {{"TRG_CADPEDITEM_CADPRO", T::Gatilho, "CadPedItem"}}},
-        {107, kCommercial, {{"TRG_CADMOEDA", T::Gatilho, "CadMoeda"}}},
-        {108, kCommercial, {{"TRG_CADMOVCAX_INSERT", T::Gatilho, "CadMovCax"}, {"TRG_CADMOVCAX_UPDATE", T::Gatilho, "CadMovCax"}, {"TRG_CADMOVCAX_DELETE", T::Gatilho, "CadMovCax"}}},
-        {109, kSheets, {{"VW_FICHA_PT", T::Visao}}},
-        {110, kStock, {{"VW_PROJETO_PEDCOM", T::Visao}}},
-        {111, kSheets, {{"get_Revisao_Nova", T::Funcao}}},
-        {112, kSheets, {{"GET_CUSTO_FICHA", T::Funcao}, {"GET_TEMPO_FICHA", T::Funcao}}},
-        {113, kSheets, {{"GET_CUSTO_UNIT_PROORC", T::Funcao}, {"GET_TEMPO_UNIT_PROORC", T::Funcao}}},
-        {114, kScheduling, {{"GET_CUSTO_PROGRAMADO", T::Funcao}, {"GET_TEMPO_PROGRAMADO", T::Funcao}}},
-        {115, kScheduling, {{"GET_CUSTO_EXECUTADO", T::Funcao}, {"GET_TEMPO_EXECUTADO", T::Funcao}}},
-        {116, kScheduling, {{"GET_POSICAO_PERCENTUAL", T::Funcao}}},
-        {117, kScheduling, {{"GET_OS_PERCENTUAL", T::Funcao}}},
-        {118, kStock, {{"LISTA_PRODUTOS_COMPRA", T::Visao}}},
-        {119, kCommercial, {{"LISTA_MARCA", T::Visao}}},
-        {120, kCommercial, {{"LISTA_GRUPOSERV", T::Visao}}},
-        {121, kCommercial, {{"LISTA_EQUIP_MEDIDOR", T::Visao}}},
-        {122, kCommercial, {{"LISTA_EQUIP_CLIENTE_OUTSOURCING", T::Visao}}},
-        {123, kCommercial, {{"NFs", T::Visao}}},
-        {124, kCommercial, {{"NFs_Itens", T::Visao}}},
-        {125, kCommercial, {{"CadPra_Dias", T::Funcao}}},
-        {126, kCommercial, {{"CadSitCli_Inativo", T::Funcao}}},
-        {127, kSheets, {{"MONTA_HIERARQUIA_PROJETO", T::Procedimento}}},
-        {128, kScheduling, {{"PEGA_FILHOS_POSICAO", T::Funcao}, {"pMontaHierarquiaPosicao", T::Procedimento}}},
-        {129, kSheets, {{"PPROJETO_ATUALIZA_QUANTIDADE", T::Procedimento}}},
-        {130, kSheets, {{"SINCRONIZA_PROORC", T::Procedimento}}},
-        {131, kStock, {{"pAtualizaQtdVlrBaixadoOSItem", T::Procedimento}}},
-        {132, kStock, {{"pAnaliseProducaoTornavo", T::Procedimento}, {"pAnaliseProducaoSemiTornavo", T::Procedimento}}},
-        {133, kScheduling, {{"PPOSICAO_ATUALIZA_QUANTIDADE", T::Procedimento}}},
-        {134, kScheduling, {{"Get_Tem_Tratamento_Posicao", T::Funcao}}},
-        {135, kScheduling, {{"pPrimeiroServico", T::Procedimento}}},
-        {136, kScheduling, {{"pInsereSeqPdr", T::Procedimento}}},
-        {137, kScheduling, {{"pApontaTelaPrioridades", T::Procedimento}}},
-        {138, kCommercial, {{"Fat_AtualizaPedVen", T::Procedimento}}},
-        {139, kCommercial, {{"TrocaCodigoProduto", T::Procedimento}}},
-        {140, kCommercial, {{"TrocaUnidade", T::Procedimento}}},
-        {141, kCommercial, {{"TrocaCodigoPrazo", T::Procedimento}}},
-        {142, kCommercial, {{"TrocaCodigoCliente", T::Procedimento}}},
-        {143, kCommercial, {{"Ped_Conferencia", T::Procedimento}}},
-        {144, kCommercial, {{"Salva_PedPro", T::Procedimento}}},
-        {145, kCommercial, {{"EXC_PED_CONFERENCIA", T::Procedimento}}},
-        {146, kCommercial, {{"CALCULAIMPOSTOS_PED_ORC", T::Procedimento}}},
-        {147, kStock, {{"ESTOQUE_SALDOESTOQUE", T::Procedimento}}},
-        {148, kCommercial, {{"SP_EXCLUI_NF_CADFAT_CADPEDFAT", T::Procedimento}}},
-        {149, kStock, {{"ESTOQUE_RECALCULASALDOMOVEST", T::Procedimento}}},
-        {150, kStock, {{"ESTOQUE", T::Procedimento}}},
-        {151, kStock, {{"ESTOQUE_DELETE_MOVEST", T::Procedimento}}},
-        {152, kCommercial, {{"SP_DELETE_CADPEDVEN", T::Procedimento}}},
-        {153, kCommercial, {{"CONFIRMA_NF", T::Procedimento}}},
-        {154, kCommercial, {{"CANCELA_NF", T::Procedimento}}},
-        {155, kCommercial, {{"RETORNA_CUSTO_REAL", T::Procedimento}}},
-        {156, kCommercial, {{"FCI", T::Procedimento}}},
-        {157, kCommercial, {{"RETORNA_REPASSE_ST", T::Procedimento}}},
-        {158, kCommercial, {}, "linhas de CadUMT, CadStatusAtividade, CadTipoAtividade, CadStatusOpor, CadClasOpor e CadTipoRef"},
-        {159, kReports, {}, "listas de consultas (tb_lista)"},
-        {160, kCommercial, {{"GET_DESCRICAO_REFERENTE", T::Funcao}}},
-        {161, kCommercial, {{"GET_CLIENTE_REFERENTE", T::Funcao}, {"GET_CLIENTE_ATIVIDADE", T::Funcao}}},
-        {162, kCommercial, {{"GET_REFERENCIA_CIRCULAR", T::Funcao}}},
-        {163, kCommercial, {{"CRM_GRAFICO_OPORTUNIDADES_EM_ABERTO_MES", T::Procedimento}, {"CRM_GRAFICO_ORCAMENTOS_EM_ABERTO_MES", T::Procedimento}, {"CRM_GRAFICO_ATIVIDADES_CONCLUIDAS_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_CLIENTESOPORTUNIDADE_CONVERTIDOS_POR_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_OPORTUNIDADES_GANHAS_POR_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_OPORTUNIDADES_FECHADAS_MES", T::Procedimento}, {"CRM_GRAFICO_ORCAMENTOS_FECHADOS_MES", T::Procedimento}}},
-        {164, kDbmaint, {{"NOVOCODPRO", T::Procedimento}}},
-        {165, kDbmaint, {{"ATUALIZA_ULTCODPRO", T::Procedimento}}},
-        {166, kCommercial, {{"CRM_INDICADOR_ATIVIDADES", T::Funcao}, {"CRM_INDICADOR_OPORTUNIDADES", T::Funcao}, {"CRM_INDICADOR_ORCAMENTOS", T::Funcao}}},
-        {167, kCommercial, {{"GET_VENDEDOR_MINHA_EQUIPE", T::Funcao}}},
-        {168, kCommercial, {{"TRG_CADATIVIDADE_CLIENTE", T::Gatilho, "CADATIVIDADE"}}},
-        {169, kSheets, {{"MONTA_HIERARQUIA_GRUPOH", T::Procedimento}}},
-        {170, kSheets, {{"PEGA_DESCRICAO_COMPLETA_GRUPOH", T::Funcao}}},
-        {171, kSheets, {{"TRG_GRUPOH_VALIDA_INSERT", T::Gatilho, "CadGruH"}, {"TRG_GRUPOH_VALIDA_UPDATE", T::Gatilho, "CadGruH"}, {"TRG_GRUPOH_VALIDA_DELETE", T::Gatilho, "CadGruH"}}},
-        {172, kReports, {}, "linhas de CadBIAgendaModo"},
-        {173, kStock, {{"vw_CodForItensParaEntregar", T::Visao}}},
-        {174, kDbmaint, {{"PExecutar", T::Procedimento}}},
-        {175, kCommercial, {{"VW_CIDADE", T::Visao}}},
-        {176, kScheduling, {{"EXPORTACAM_FICHA_WOL_VALIDA", T::Procedimento}, {"EXPORTACAM_ID_PROORC_WOL", T::Procedimento}, {"EXPORTACAM_FICHA_WOL", T::Procedimento}, {"EXPORTACAM_POSICAO_WOL_VALIDA", T::Procedimento}, {"EXPORTACAM_POSICAO_WOL", T::Procedimento}}},
-        {177, kStock, {{"pCnrMontaHierarquiaItens", T::Procedimento}}},
-        {178, kStock, {{"pCnrMontaItens", T::Procedimento}}},
-        {179, kStock, {{"pCnrCalcRecomendacao", T::Procedimento}}},
-        {180, kSheets, {}, "linhas de tb_formula"},
+        {1, {{"FormataTempo", T::Funcao}}},
+        {2, {{"SaldoAlmox", T::Funcao}}},
+        {3, {{"NovoCodFicha", T::Procedimento}, {"NovoCodOS", T::Procedimento}, {"NovoCodOrc", T::Procedimento}, {"NovoCodPedCom", T::Procedimento}, {"NovoCodPedCot", T::Procedimento}, {"NovoCodProProduzido", T::Procedimento}, {"NovoCodProProduzido_HFX", T::Procedimento}, {"NovoIDSeq_Ven", T::Procedimento}, {"NovoCodPed_Grupo", T::Procedimento}, {"GETNEXTIDENTITY_DIGFAT", T::Procedimento}}},
+        {4, {{"PEGA_QTD_UNIT_PROORC", T::Funcao}}},
+        {5, {{"PegaCodAlt", T::Funcao}}},
+        {6, {}, "linhas de TipoResposta"},
+        {7, {}, "campos de modelo de importação tipo 0 (CadProjModSis)"},
+        {8, {}, "campos de modelo de importação tipo 1 (CadProjModSis)"},
+        {9, {}, "script 36 (CadScript)"},
+        {10, {}, "gabarito -1 (CadGabarito, CadCampo)"},
+        {11, {}, "gabarito -2 (CadGabarito, CadCampo)"},
+        {12, {}, "gabarito -4 (CadGabarito, CadCampo)"},
+        {13, {}, "gabarito -5 (CadGabarito, CadCampo)"},
+        {14, {}, "gabarito -10 (CadGabarito, CadCampo)"},
+        {15, {}, "gabarito -6 (CadGabarito, CadCampo)"},
+        {16, {}, "gabarito -7 (CadGabarito, CadCampo)"},
+        {17, {}, "script 44 (CadScript)"},
+        {18, {}, "gabarito -9 (CadGabarito, CadCampo)"},
+        {19, {}, "gabarito -11 (CadGabarito, CadCampo)"},
+        {20, {}, "script 1000 (CadScript)"},
+        {21, {}, "scripts 80, 81, 82, 2080, 2081 e 2082 (CadScript)"},
+        {22, {{"GET_QTD_LIBERADA_PROGRAMA", T::Funcao}}},
+        {23, {{"GET_PRIMEIRA_OPERACAO", T::Funcao}}},
+        {24, {{"CRIA_LOG", T::Procedimento}, {"ADDLOG", T::Procedimento}}},
+        {25, {{"DiasUteis_Ano_Mes", T::Funcao}}},
+        {26, {{"VALIDABAIXAESTOQUE", T::Procedimento}}},
+        {27, {{"APONTAREFUGO", T::Procedimento}}},
+        {28, {{"INSPECAOREFUGO", T::Procedimento}}},
+        {29, {{"pAtualizaNecComAutoOSItem", T::Procedimento}}},
+        {30, {{"pAtualizaNecComPosicao", T::Procedimento}}},
+        {31, {{"pAtualizaNecComNrServ", T::Procedimento}}},
+        {32, {{"pAtualizaNecComPrograma", T::Procedimento}}},
+        {33, {{"pAtualizaNecComServPosicao", T::Procedimento}}},
+        {34, {{"pAtualizaNecComServNrServ", T::Procedimento}}},
+        {35, {{"pDefineDataSequencias", T::Procedimento}}},
+        {36, {{"pMudarHorarioApontamentoAgrupado", T::Procedimento}}},
+        {37, {{"pSequenciaAgrupaTodas", T::Procedimento}, {"pSequenciaDesagrupaTodas", T::Procedimento}}},
+        {38, {{"splitstring", T::Funcao}}},
+        {39, {{"AGRUPATURNOS", T::Procedimento}}},
+        {40, {{"SEPARAPROGCARGA", T::Procedimento}}},
+        {41, {{"CargaMaquina", T::Procedimento}}},
+        {42, {{"PRelHorasProgramadasPosto", T::Procedimento}}},
+        {43, {{"PRelHorasPrevPosto", T::Procedimento}}},
+        {44, {{"PRelHorasPrevProjeto", T::Procedimento}}},
+        {45, {{"pRelFunExeParada", T::Procedimento}}},
+        {46, {}, "local de estoque \"Local\" por empresa (CadLocEst)"},
+        {47, {}, "linhas de CadLocEstTipo"},
+        {48, {}, "linhas de CadUsuRegras_Tipo"},
+        {49, {{"VERIFICA_LK_SEQUENCIA", T::Procedimento}}},
+        {50, {}, "linhas de CadStatusOrc"},
+        {51, {{"GETNEXTIDENTITY_PEDVEN", T::Procedimento}}},
+        {52, {{"GETNEXTIDENTITY_OS3", T::Procedimento}}},
+        {53, {{"GETNEXTIDENTITY_OSOUT", T::Procedimento}}},
+        {54, {{"FORMATA_ZERO", T::Funcao}}, nullptr, false, true},
+        {55, {{"GET_TEMPO", T::Funcao}}, nullptr, false, true},
+        {56, {{"GETNEXTIDENTITY_SEQLOTEPROD", T::Procedimento}}},
+        {57, {{"GETNEXTIDENTITY_CADREC", T::Procedimento}}},
+        {58, {{"GETNEXTIDENTITY_CADAPA", T::Procedimento}}},
+        {59, {{"OS3_TOT_SERVICO", T::Funcao}}},
+        {60, {{"OS3_TOT_SERVICO_CUSTO", T::Funcao}}},
+        {61, {{"OS3_TOT_SERVICO_ITEM", T::Funcao}}},
+        {62, {{"OS3_TOT_SERVICO_CUSTO_ITEM", T::Funcao}}},
+        {63, {{"OS3_TOT_PECAS", T::Funcao}}},
+        {64, {{"OS3_TOT_PECAS_CUSTO", T::Funcao}}},
+        {65, {{"OS3_TOT_PECAS_ITEM", T::Funcao}}},
+        {66, {{"OS3_TOT_PECAS_CUSTO_ITEM", T::Funcao}}},
+        {67, {{"OS3_TOT_INSUMO", T::Funcao}}},
+        {68, {{"OS3_TOT_INSUMO_ITEM", T::Funcao}}},
+        {69, {{"CADPEDSEV_COM_TOTAIS", T::Visao}}},
+        {70, {{"INF_LOG", T::Funcao}}},
+        {71, {{"TOTAL_LIBERADO_OS_TORNAVO", T::Funcao}}},
+        {72, {{"CASTFLOAT", T::Funcao}}},
+        {73, {{"GET_VLRUNIT_PROORC", T::Funcao}}},
+        {74, {{"PEGA_AUTO_SEQUENCIA", T::Funcao}}},
+        {75, {{"GET_QTD_APONTADA_PROGRAMA", T::Funcao}}},
+        {76, {{"GET_QTD_APONTADA_PC", T::Funcao}}},
+        {77, {{"GET_DESENHO_PAI", T::Funcao}}},
+        {78, {{"GET_QTD_POSICOES", T::Funcao}}},
+        {79, {{"GET_PROX_POSTO", T::Funcao}}},
+        {80, {{"GET_PARENTE_POSICAO", T::Funcao}}},
+        {81, {{"SPLITTER_INT", T::Funcao}, {"SPLITTER_CHAR", T::Funcao}}},
+        {82, {{"GET_SALDO_EM_PRODUTOACABADO", T::Funcao}}},
+        {83, {{"GET_ULT_PROJ_PRODUTO", T::Funcao}}},
+        {84, {{"PEGA_VALORES_ID_PROORCS", T::Procedimento}}},
+        {85, {{"GET_SALDO_PRODUTO_EMPRESA", T::Funcao}, {"get_Produto_Saldo_Liquido", T::Funcao}}},
+        {86, {{"GET_COMPROMETIDO_PEDVEN", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_EMPRESA", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_EMPRESA_LOTE", T::Funcao}}},
+        {87, {{"GET_COMPROMETIDO_PEDCOM", T::Funcao}, {"GET_COMPROMETIDO_PEDCOM_EMPRESA", T::Funcao}}},
+        {88, {{"GET_COMPROMETIDO_TORNAVO", T::Funcao}, {"GET_COMPROMETIDO_TORNAVO_EMPRESA", T::Funcao}, {"GET_COMPROMETIDO_TORNAVO_PERIODO", T::Funcao}}},
+        {89, {{"GET_COMPROMETIDO", T::Funcao}}},
+        {90, {{"GET_CLIENTE_VALOR_EM_ABERTO", T::Funcao}}},
+        {91, {{"GET_COMPROMETIDO_PRODUZINDO_PERIODO", T::Funcao}}},
+        {92, {{"GET_COMPROMETIDO_VENDA_PERIODO", T::Funcao}, {"GET_COMPROMETIDO_PEDVEN_PERIODO", T::Funcao}}},
+        {93, {{"TRG_CADPEDVEN_CADPRO", T::Gatilho, "CadPedVen"}}, nullptr, true, false},
+        {94, {{"TRG_CADKITVEN_CADPRO", T::Gatilho, "CadKITVen"}}, nullptr, true, false},
+        {95, {{"TRG_CADCOM_CADPRO", T::Gatilho, "CadCom"}}, nullptr, true, false},
+        {96, {{"TRG_CADPEDCOM_CADPRO", T::Gatilho, "CadPedCom"}}, nullptr, true, false},
+        {97, {{"TRG_CADPEDSEV_CADPRO", T::Gatilho, "CadPedSev"}}, nullptr, true, false},
+        {98, {{"TRG_CADASSTECPRO_CADPRO", T::Gatilho, "CadAssTecPro"}}, nullptr, true, false},
+        {99, {{"TRG_CADPRO_COMPROMETIDO_EMPRESA", T::Gatilho, "CadPro"}}},
+        {100, {{"TRG_CADPRO_REF", T::Gatilho, "CadPro"}}},
+        {101, {{"TRG_CADFATTEZ_CADPRO", T::Gatilho, "CadFatTez"}}},
+        {102, {{"TRG_CADOS_CADPRO", T::Gatilho, "CadOS"}}},
+        {103, {{"TRG_CADPOS_CADPRO", T::Gatilho, "CadPos"}}},
+        {104, {{"TRG_CADOSITEM_CADPRO", T::Gatilho, "CadOSItem"}}},
+        {105, {{"TRG_CADPED_CADPRO", T::Gatilho, "CadPed"}}},
+        {106, {{"TRG_CADPEDITEM_CADPRO", T::Gatilho, "CadPedItem"}}},
+        {107, {{"TRG_CADMOEDA", T::Gatilho, "CadMoeda"}}},
+        {108, {{"TRG_CADMOVCAX_INSERT", T::Gatilho, "CadMovCax"}, {"TRG_CADMOVCAX_UPDATE", T::Gatilho, "CadMovCax"}, {"TRG_CADMOVCAX_DELETE", T::Gatilho, "CadMovCax"}}},
+        {109, {{"VW_FICHA_PT", T::Visao}}},
+        {110, {{"VW_PROJETO_PEDCOM", T::Visao}}},
+        {111, {{"get_Revisao_Nova", T::Funcao}}},
+        {112, {{"GET_CUSTO_FICHA", T::Funcao}, {"GET_TEMPO_FICHA", T::Funcao}}},
+        {113, {{"GET_CUSTO_UNIT_PROORC", T::Funcao}, {"GET_TEMPO_UNIT_PROORC", T::Funcao}}},
+        {114, {{"GET_CUSTO_PROGRAMADO", T::Funcao}, {"GET_TEMPO_PROGRAMADO", T::Funcao}}},
+        {115, {{"GET_CUSTO_EXECUTADO", T::Funcao}, {"GET_TEMPO_EXECUTADO", T::Funcao}}},
+        {116, {{"GET_POSICAO_PERCENTUAL", T::Funcao}}},
+        {117, {{"GET_OS_PERCENTUAL", T::Funcao}}},
+        {118, {{"LISTA_PRODUTOS_COMPRA", T::Visao}}},
+        {119, {{"LISTA_MARCA", T::Visao}}},
+        {120, {{"LISTA_GRUPOSERV", T::Visao}}},
+        {121, {{"LISTA_EQUIP_MEDIDOR", T::Visao}}},
+        {122, {{"LISTA_EQUIP_CLIENTE_OUTSOURCING", T::Visao}}},
+        {123, {{"NFs", T::Visao}}},
+        {124, {{"NFs_Itens", T::Visao}}},
+        {125, {{"CadPra_Dias", T::Funcao}}},
+        {126, {{"CadSitCli_Inativo", T::Funcao}}},
+        {127, {{"MONTA_HIERARQUIA_PROJETO", T::Procedimento}}},
+        {128, {{"PEGA_FILHOS_POSICAO", T::Funcao}, {"pMontaHierarquiaPosicao", T::Procedimento}}},
+        {129, {{"PPROJETO_ATUALIZA_QUANTIDADE", T::Procedimento}}},
+        {130, {{"SINCRONIZA_PROORC", T::Procedimento}}},
+        {131, {{"pAtualizaQtdVlrBaixadoOSItem", T::Procedimento}}},
+        {132, {{"pAnaliseProducaoTornavo", T::Procedimento}, {"pAnaliseProducaoSemiTornavo", T::Procedimento}}},
+        {133, {{"PPOSICAO_ATUALIZA_QUANTIDADE", T::Procedimento}}},
+        {134, {{"Get_Tem_Tratamento_Posicao", T::Funcao}}},
+        {135, {{"pPrimeiroServico", T::Procedimento}}},
+        {136, {{"pInsereSeqPdr", T::Procedimento}}},
+        {137, {{"pApontaTelaPrioridades", T::Procedimento}}},
+        {138, {{"Fat_AtualizaPedVen", T::Procedimento}}},
+        {139, {{"TrocaCodigoProduto", T::Procedimento}}},
+        {140, {{"TrocaUnidade", T::Procedimento}}},
+        {141, {{"TrocaCodigoPrazo", T::Procedimento}}},
+        {142, {{"TrocaCodigoCliente", T::Procedimento}}},
+        {143, {{"Ped_Conferencia", T::Procedimento}}},
+        {144, {{"Salva_PedPro", T::Procedimento}}},
+        {145, {{"EXC_PED_CONFERENCIA", T::Procedimento}}},
+        {146, {{"CALCULAIMPOSTOS_PED_ORC", T::Procedimento}}},
+        {147, {{"ESTOQUE_SALDOESTOQUE", T::Procedimento}}},
+        {148, {{"SP_EXCLUI_NF_CADFAT_CADPEDFAT", T::Procedimento}}},
+        {149, {{"ESTOQUE_RECALCULASALDOMOVEST", T::Procedimento}}},
+        {150, {{"ESTOQUE", T::Procedimento}}},
+        {151, {{"ESTOQUE_DELETE_MOVEST", T::Procedimento}}},
+        {152, {{"SP_DELETE_CADPEDVEN", T::Procedimento}}},
+        {153, {{"CONFIRMA_NF", T::Procedimento}}},
+        {154, {{"CANCELA_NF", T::Procedimento}}},
+        {155, {{"RETORNA_CUSTO_REAL", T::Procedimento}}},
+        {156, {{"FCI", T::Procedimento}}},
+        {157, {{"RETORNA_REPASSE_ST", T::Procedimento}}},
+        {158, {}, "linhas de CadUMT, CadStatusAtividade, CadTipoAtividade, CadStatusOpor, CadClasOpor e CadTipoRef"},
+        {159, {}, "listas de consultas (tb_lista)"},
+        {160, {{"GET_DESCRICAO_REFERENTE", T::Funcao}}},
+        {161, {{"GET_CLIENTE_REFERENTE", T::Funcao}, {"GET_CLIENTE_ATIVIDADE", T::Funcao}}},
+        {162, {{"GET_REFERENCIA_CIRCULAR", T::Funcao}}},
+        {163, {{"CRM_GRAFICO_OPORTUNIDADES_EM_ABERTO_MES", T::Procedimento}, {"CRM_GRAFICO_ORCAMENTOS_EM_ABERTO_MES", T::Procedimento}, {"CRM_GRAFICO_ATIVIDADES_CONCLUIDAS_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_CLIENTESOPORTUNIDADE_CONVERTIDOS_POR_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_OPORTUNIDADES_GANHAS_POR_VENDEDOR", T::Procedimento}, {"CRM_GRAFICO_OPORTUNIDADES_FECHADAS_MES", T::Procedimento}, {"CRM_GRAFICO_ORCAMENTOS_FECHADOS_MES", T::Procedimento}}},
+        {164, {{"NOVOCODPRO", T::Procedimento}}},
+        {165, {{"ATUALIZA_ULTCODPRO", T::Procedimento}}},
+        {166, {{"CRM_INDICADOR_ATIVIDADES", T::Funcao}, {"CRM_INDICADOR_OPORTUNIDADES", T::Funcao}, {"CRM_INDICADOR_ORCAMENTOS", T::Funcao}}},
+        {167, {{"GET_VENDEDOR_MINHA_EQUIPE", T::Funcao}}},
+        {168, {{"TRG_CADATIVIDADE_CLIENTE", T::Gatilho, "CADATIVIDADE"}}},
+        {169, {{"MONTA_HIERARQUIA_GRUPOH", T::Procedimento}}},
+        {170, {{"PEGA_DESCRICAO_COMPLETA_GRUPOH", T::Funcao}}},
+        {171, {{"TRG_GRUPOH_VALIDA_INSERT", T::Gatilho, "CadGruH"}, {"TRG_GRUPOH_VALIDA_UPDATE", T::Gatilho, "CadGruH"}, {"TRG_GRUPOH_VALIDA_DELETE", T::Gatilho, "CadGruH"}}},
+        {172, {}, "linhas de CadBIAgendaModo"},
+        {173, {{"vw_CodForItensParaEntregar", T::Visao}}},
+        {174, {{"PExecutar", T::Procedimento}}},
+        {175, {{"VW_CIDADE", T::Visao}}},
+        {176, {{"EXPORTACAM_FICHA_WOL_VALIDA", T::Procedimento}, {"EXPORTACAM_ID_PROORC_WOL", T::Procedimento}, {"EXPORTACAM_FICHA_WOL", T::Procedimento}, {"EXPORTACAM_POSICAO_WOL_VALIDA", T::Procedimento}, {"EXPORTACAM_POSICAO_WOL", T::Procedimento}}},
+        {177, {{"pCnrMontaHierarquiaItens", T::Procedimento}}},
+        {178, {{"pCnrMontaItens", T::Procedimento}}},
+        {179, {{"pCnrCalcRecomendacao", T::Procedimento}}},
+        {180, {}, "linhas de tb_formula"},
     };
     // clang-format on
     return entradas;
 }
 
-QString InstaladorObjetos::TextoObjeto(const char* dono, const char* nome)
+QString InstaladorObjetos::TextoDoArquivo(const QString& pasta, const QString& nome)
 {
     DadosTsv::CarregaRecursos();
-    QFile f(QStringLiteral(":/%1/sql/%2.sql").arg(QLatin1String(dono), QLatin1String(nome)));
+    QFile f(pasta + QLatin1Char('/') + nome + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     // One piece per source line, so the object keeps its lines separated by CR LF.
@@ -333,6 +328,38 @@ QString InstaladorObjetos::TextoObjeto(const char* dono, const char* nome)
         texto.setTexto(linha);
     }
     return texto.Texto().trimmed();
+}
+
+void InstaladorObjetos::RegistraTextos(ContextoSistema& ctx, const QString& pasta)
+{
+    for (const TextosInstalador* t : ctx.Servicos().Todas<TextosInstalador>())
+        if (t->pasta == pasta)
+            return;
+    ctx.Servicos().Adiciona(std::make_shared<TextosInstalador>(TextosInstalador{pasta}));
+}
+
+QStringList InstaladorObjetos::PastasTextos(const ContextoSistema& ctx)
+{
+    QStringList r{QLatin1String(kPastaPropria)};
+    for (const TextosInstalador* t : ctx.Servicos().Todas<TextosInstalador>())
+        if (!r.contains(t->pasta))
+            r << t->pasta;
+    return r;
+}
+
+QString InstaladorObjetos::PastaDoTexto(const ContextoSistema& ctx, const QString& nome)
+{
+    DadosTsv::CarregaRecursos();
+    for (const QString& pasta : PastasTextos(ctx))
+        if (QFile::exists(pasta + QLatin1Char('/') + nome + QStringLiteral(".sql")))
+            return pasta;
+    return QString();
+}
+
+QString InstaladorObjetos::TextoObjeto(const ContextoSistema& ctx, const QString& nome)
+{
+    const QString pasta = PastaDoTexto(ctx, nome);
+    return pasta.isEmpty() ? QString() : TextoDoArquivo(pasta, nome);
 }
 
 InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db, const Avanco& avanco)
@@ -401,11 +428,10 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db, con
                 if (!tipoPed)
                     continue;
             }
-            const QString dono = QLatin1String(e.dono);
             if (e.objetos.isEmpty()) {
                 const Rotina rotina = RotinaDaSemente(ctx, e.numero);
                 if (!rotina) {
-                    r.ignorados << QStringLiteral("%1 %2 (%3)").arg(e.numero).arg(QString::fromUtf8(e.descricao), dono);
+                    r.ignorados << QStringLiteral("%1 %2").arg(e.numero).arg(QString::fromUtf8(e.descricao));
                     continue;
                 }
                 envia();
@@ -419,16 +445,16 @@ InstaladorObjetos::Resultado InstaladorObjetos::CriaObjetosBanco(DBFunc& db, con
                 const QString chave = ChaveExistencia(o.tipo, nome);
                 if (existentes.contains(chave))
                     continue;
-                const QString texto = TextoObjeto(e.dono, o.nome);
+                const QString texto = TextoObjeto(ctx, nome);
                 if (texto.isEmpty()) {
-                    r.ignorados << QStringLiteral("%1 %2 (%3/sql/%2.sql)").arg(e.numero).arg(nome, dono);
+                    r.ignorados << QStringLiteral("%1 %2").arg(e.numero).arg(nome);
                     continue;
                 }
                 for (const Apoio& a : kApoios) {
                     const QString funcao = QLatin1String(a.funcao);
                     if (!apoiosProntos.contains(funcao)
                         && texto.contains(funcao + QLatin1Char('('), Qt::CaseInsensitive)) {
-                        pendentes.append({funcao, TextoObjeto(a.dono, a.arquivo), QString()});
+                        pendentes.append({funcao, TextoObjeto(ctx, QLatin1String(a.arquivo)), QString()});
                         apoiosProntos.insert(funcao);
                     }
                 }

@@ -16,10 +16,12 @@ class DBFunc;
 // that screens expect. An existing object is never altered: a schema step drops an outdated
 // one and the next run creates the current version.
 //
-// Each object's text is the resource :/<owner>/sql/<name>.sql of the subsystem that owns it; the
-// seed rows of other subsystems are routines those subsystems add to the context's services at
-// start-up (RotinaInstalador, one per entry or object). An entry whose text or routine is not
-// built in is skipped and named in the system log.
+// The list holds numbers, order and names only. Each object's text is <name>.sql in the folder of
+// server-object texts of the library that owns it, which that library hands over at start-up
+// (TextosInstalador; this library's own folder is always read); the seed rows of other
+// subsystems are routines those subsystems add to the context's services the same way
+// (RotinaInstalador, one per entry or object). An entry whose text or routine no registration
+// gives is skipped and named in the system log.
 class InstaladorObjetos;
 
 // One routine a subsystem gives the installer, kept among the context's services beside the
@@ -32,6 +34,13 @@ struct RotinaInstalador {
     std::function<void(DBFunc&)> rotina;
 };
 
+// The server-object texts of one library: the resource folder that holds its <name>.sql files
+// (":/<library>/sql"), handed over by the library's registration (InstaladorObjetos::RegistraTextos).
+struct TextosInstalador {
+    static QString Funcao() { return QStringLiteral("Os textos dos objetos do banco"); }
+    QString pasta;
+};
+
 class InstaladorObjetos {
 public:
     struct Objeto {
@@ -41,7 +50,6 @@ public:
     };
     struct Entrada {
         int numero;
-        const char* dono;                // folder of the owning subsystem
         QVector<Objeto> objetos;         // empty: a seed-row entry
         const char* descricao = nullptr; // what a seed-row entry installs
         bool dependeTipoPed = false;     // runs only when the parameter TipoPed is not 0
@@ -91,7 +99,18 @@ public:
     static Rotina RotinaDaSemente(const ContextoSistema& ctx, int entrada);
     static Rotina RotinaAposCriar(const ContextoSistema& ctx, const QString& objeto);
 
-    // The text of an object as the installer sends it (lines joined by CR LF); empty when the
-    // owner's resource is not built in.
-    static QString TextoObjeto(const char* dono, const char* nome);
+    // A library's folder of server-object texts, from its registration; registering a folder
+    // again does nothing.
+    static void RegistraTextos(ContextoSistema& ctx, const QString& pasta);
+    // The folders the installer reads, this library's own first, then the registered ones in
+    // the order of registration.
+    static QStringList PastasTextos(const ContextoSistema& ctx);
+    // The folder that gives the text of an object or a helper file (named as in the list);
+    // empty when none does.
+    static QString PastaDoTexto(const ContextoSistema& ctx, const QString& nome);
+    // The text of an object as the installer sends it (lines joined by CR LF), from the first
+    // folder that has it; empty when none does.
+    static QString TextoObjeto(const ContextoSistema& ctx, const QString& nome);
+    // The text of <nome>.sql in one folder, the same way.
+    static QString TextoDoArquivo(const QString& pasta, const QString& nome);
 };

@@ -2,12 +2,10 @@
 #include "scheduling/RegistroScheduling.h"
 
 #include "core/base/ContextoSistema.h"
-#include "core/base/ErroSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
-#include "core/dados/PostgresNativo.h"
 #include "core/telas/AbreFormulario.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
@@ -49,20 +47,6 @@ static void CarregaRecursosScheduling()
 }
 
 namespace {
-
-// Positions saved before the function existed never had the mark: set it once, right after the
-// function is created.
-void MarcaPosicoesComTratamento(DBFunc& db)
-{
-    const QString sql = QStringLiteral(
-        "UPDATE cadpos SET temtratamento = 1 "
-        "WHERE coalesce(temtratamento, 0) <> 1 AND get_tem_tratamento_posicao(auto) = 1");
-    QSqlDatabase conexao = db.VariavelADODBConnection();
-    QString erro, estado;
-    if (!ExecutaScriptPostgres(conexao, sql, &erro, &estado))
-        throw ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - Get_Tem_Tratamento_Posicao"),
-                          estado);
-}
 
 // The backward scheduling, for the order module (return to production, the order editor) and
 // for user scripts (Funcoes.AgrupaOS).
@@ -156,6 +140,7 @@ void RegistraScheduling(ContextoSistema& ctx)
 {
     RegistraTelasContratadas(ctx);
     CarregaRecursosScheduling();
+    InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/scheduling/sql"));
     auto reprogramacao = std::make_shared<ReprogramacaoScheduling>(ctx);
     ctx.Servicos().Registra<ReprogramacaoSequenciasOS>(reprogramacao);
     ctx.Servicos().Registra<ProgramacaoScripts>(reprogramacao);
@@ -199,5 +184,4 @@ void RegistraScheduling(ContextoSistema& ctx)
             if (!ctx.Formularios->Registrado(QString::fromLatin1(nome)))
                 ctx.Formularios->Registra(QString::fromLatin1(nome), cria);
     }
-    InstaladorObjetos::RegistraAposCriar(ctx, QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
 }

@@ -2,13 +2,16 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
+#include "core/base/ErroSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
+#include "core/dados/PostgresNativo.h"
 #include "core/dados/TiposDados.h"
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "core/telas/TelasContratadasCore.h"
+#include "dbmaint/InstaladorObjetos.h"
 #include "serviceorders/telas/FrmAltPed.h"
 #include "serviceorders/telas/FrmAltPedFiltro.h"
 #include "serviceorders/telas/FrmCadSeqLK.h"
@@ -27,7 +30,32 @@
 
 #include <QApplication>
 
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
+static void CarregaRecursosServiceorders()
+{
+    // Registering the resources twice is harmless: Qt keeps one copy.
+    static const bool carregados = [] {
+        Q_INIT_RESOURCE(serviceorders_dados);
+        return true;
+    }();
+    Q_UNUSED(carregados);
+}
+
 namespace {
+
+// Positions saved before the function existed never had the mark: set it once, right after the
+// function is created.
+void MarcaPosicoesComTratamento(DBFunc& db)
+{
+    const QString sql = QStringLiteral(
+        "UPDATE cadpos SET temtratamento = 1 "
+        "WHERE coalesce(temtratamento, 0) <> 1 AND get_tem_tratamento_posicao(auto) = 1");
+    QSqlDatabase conexao = db.VariavelADODBConnection();
+    QString erro, estado;
+    if (!ExecutaScriptPostgres(conexao, sql, &erro, &estado))
+        throw ErroSistema(ErroSistema::E_FAIL, erro, QStringLiteral("CriaObjetosBanco - Get_Tem_Tratamento_Posicao"),
+                          estado);
+}
 
 // The service-order screens run server procedures and functions that the file database lacks.
 bool NoServidor(ContextoSistema& ctx)
@@ -74,8 +102,12 @@ private:
 
 void RegistraServiceorders(ContextoSistema& ctx)
 {
-    // The server objects the order module runs belong to the subsystems that own them; the upper
+    // The server objects the order module runs from its statements are its own (the costs and
+    // times of an order, the released quantities, the sequence procedures); the upper
     // subsystems' services are wired by the program.
+    CarregaRecursosServiceorders();
+    InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/serviceorders/sql"));
+    InstaladorObjetos::RegistraAposCriar(ctx, QStringLiteral("Get_Tem_Tratamento_Posicao"), MarcaPosicoesComTratamento);
     ctx.Servicos().Registra<DefinicaoMaterialFicha>(std::make_shared<DefinicaoMaterialOS>(ctx));
     // the screens other libraries open, with their arguments
     RegistraTela<TelaRoteiroPadrao, FrmSeqPadrao>(ctx, QStringLiteral("FrmSeqPadrao"),

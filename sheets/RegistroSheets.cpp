@@ -108,6 +108,7 @@ void RegistraSheets(ContextoSistema& ctx)
 {
     // The installer reads :/sheets/sql/<name>.sql.
     CarregaRecursosSheets();
+    InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/sheets/sql"));
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadFormula")))
         ctx.Formularios->Registra(QStringLiteral("FrmCadFormula"), [](ContextoSistema& c) -> QWidget* {
             // The formulas are the maker's: the session must have logged in as the maker, whatever

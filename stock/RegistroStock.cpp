@@ -42,6 +42,7 @@ private:
 void RegistraStock(ContextoSistema& ctx)
 {
     CarregaRecursosStock();
+    InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/stock/sql"));
     ctx.Servicos().Registra<MovimentacaoEstoqueOS>(std::make_shared<EstoqueOSConcluida>(ctx));
     // the internal-order form opens it for an item (its contract TelaNotasItemPedido)
     if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmNFEItem")))

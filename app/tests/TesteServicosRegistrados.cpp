@@ -109,7 +109,7 @@ TEST(ServicosRegistrados, CadaSementeDoInstaladorTemUmaRotina)
         int rotinas = 0;
         for (const RotinaInstalador* r : ctx.Servicos().Todas<RotinaInstalador>())
             rotinas += r->objeto.isEmpty() && r->entrada == e.numero && r->rotina ? 1 : 0;
-        EXPECT_EQ(rotinas, 1) << e.numero << " (" << e.dono << ")";
+        EXPECT_EQ(rotinas, 1) << e.numero << " (" << e.descricao << ")";
     }
     EXPECT_GT(sementes, 20);
     // and each routine that runs after an object was created names an object of the list

@@ -1,6 +1,7 @@
 // The invoice list views NFs and NFs_Itens.
 #include "NotaFiscalTeste.h"
 
+#include "commercial/RegistroCommercial.h"
 #include "dbmaint/InstaladorObjetos.h"
 
 #include <QSqlError>
@@ -156,6 +157,8 @@ TEST_F(VisoesNFTeste, CodigoDeInstalacao56NegaEntradaDeDevolucao)
     Sql("UPDATE cadpar SET empresa = 56");
     EXPECT_EQ(Campo("nfs", "totnfis", "auto = 1").toDouble(), 25);
     Sql("DROP VIEW nfs_itens; DROP VIEW nfs");
+    // the views' texts are the ones this library hands the installer
+    RegistraCommercial(ctx->ctx);
     InstaladorObjetos::CriaObjetosBanco(*db);
     EXPECT_EQ(Campo("nfs", "totnfis || '/' || totfat", "auto = 1").toString(), "-25/-25");
     EXPECT_EQ(Campo("nfs_itens", "totitem || '/' || quantida::float8 || '/' || prunit", "auto = 1").toString(),

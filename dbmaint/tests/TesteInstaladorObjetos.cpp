@@ -22,24 +22,27 @@ protected:
         SuiteBancoAtualizado::TearDown();
     }
 
-    // This subsystem's own objects, in installer order.
-    static QStringList ObjetosProprios()
+    // This subsystem's own objects, in installer order: those whose text is in its own folder.
+    QVector<InstaladorObjetos::Objeto> Proprios() const
+    {
+        QVector<InstaladorObjetos::Objeto> r;
+        for (const auto& e : InstaladorObjetos::Entradas())
+            for (const auto& o : e.objetos)
+                if (InstaladorObjetos::PastaDoTexto(ctx->ctx, QLatin1String(o.nome)) == ":/dbmaint/sql")
+                    r << o;
+        return r;
+    }
+    QStringList ObjetosProprios() const
     {
         QStringList r;
-        for (const auto& e : InstaladorObjetos::Entradas())
-            if (QLatin1String(e.dono) == QLatin1String("dbmaint")) {
-                for (const auto& o : e.objetos)
-                    r << QLatin1String(o.nome);
-            }
+        for (const auto& o : Proprios())
+            r << QLatin1String(o.nome);
         return r;
     }
     void RemoveProprios()
     {
-        for (const auto& e : InstaladorObjetos::Entradas())
-            if (QLatin1String(e.dono) == QLatin1String("dbmaint")) {
-                for (const auto& o : e.objetos)
-                    ASSERT_TRUE(RemoveObjetoBanco(*db, o.tipo, QLatin1String(o.nome)));
-            }
+        for (const auto& o : Proprios())
+            ASSERT_TRUE(RemoveObjetoBanco(*db, o.tipo, QLatin1String(o.nome)));
         // and an object of another subsystem, whose text this program does not build in
         ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Funcao, "SaldoAlmox"));
     }
@@ -76,10 +79,19 @@ TEST_F(InstaladorObjetosTeste, ListaTemAsEntradasEmOrdemEOTextoDeCadaObjetoPropr
     }
     EXPECT_EQ(objetos, 198);
     EXPECT_EQ(condicionais, 6);
-    for (const QString& nome : ObjetosProprios())
-        EXPECT_FALSE(InstaladorObjetos::TextoObjeto("dbmaint", qPrintable(nome)).isEmpty()) << qPrintable(nome);
+    // without a registration only this library's own texts are read, and none of the others'
+    EXPECT_EQ(InstaladorObjetos::PastasTextos(ctx->ctx), QStringList{":/dbmaint/sql"});
+    EXPECT_EQ(ObjetosProprios().size(), 31);
+    for (const char* nome : {"FormataTempo", "NovoCodFicha", "CRIA_LOG", "splitstring", "NOVOCODPRO", "PExecutar"})
+        EXPECT_TRUE(ObjetosProprios().contains(nome)) << nome;
+    for (const char* alheio : {"SaldoAlmox", "GET_CUSTO_EXECUTADO", "PEGA_QTD_UNIT_PROORC", "NFs"})
+        EXPECT_TRUE(InstaladorObjetos::TextoObjeto(ctx->ctx, alheio).isEmpty()) << alheio;
     // lines as written, separated by CR LF
-    EXPECT_TRUE(InstaladorObjetos::TextoObjeto("dbmaint", "CRIA_LOG").contains("\r\nLANGUAGE plpgsql"));
+    EXPECT_TRUE(InstaladorObjetos::TextoObjeto(ctx->ctx, "CRIA_LOG").contains("\r\nLANGUAGE plpgsql"));
+    // a folder registered twice is read once
+    InstaladorObjetos::RegistraTextos(ctx->ctx, ":/outra/sql");
+    InstaladorObjetos::RegistraTextos(ctx->ctx, ":/outra/sql");
+    EXPECT_EQ(InstaladorObjetos::PastasTextos(ctx->ctx), (QStringList{":/dbmaint/sql", ":/outra/sql"}));
 }
 
 TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
@@ -107,13 +119,12 @@ TEST_F(InstaladorObjetosTeste, CriaOQueFaltaEUmaSegundaExecucaoNaoCriaNada)
 
     // what is not built yet is named in the system log, never skipped silently; the log window a
     // clerk opens shows none of it
-    EXPECT_TRUE(segunda.ignorados.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"))
-        << qPrintable(segunda.ignorados.join("\n"));
-    EXPECT_TRUE(segunda.ignorados.contains("180 linhas de tb_formula (sheets)"));
+    EXPECT_TRUE(segunda.ignorados.contains("2 SaldoAlmox")) << qPrintable(segunda.ignorados.join("\n"));
+    EXPECT_TRUE(segunda.ignorados.contains("180 linhas de tb_formula"));
     const QString log = sistema.join("\n");
-    EXPECT_TRUE(log.contains("2 SaldoAlmox (stock/sql/SaldoAlmox.sql)"));
-    EXPECT_TRUE(log.contains("177 pCnrMontaHierarquiaItens (stock/sql/pCnrMontaHierarquiaItens.sql)"));
-    EXPECT_FALSE(ctx->Arquivo("Log/Info-.log").contains("/sql/"));
+    EXPECT_TRUE(log.contains("2 SaldoAlmox;"));
+    EXPECT_TRUE(log.contains("177 pCnrMontaHierarquiaItens;"));
+    EXPECT_FALSE(ctx->Arquivo("Log/Info-.log").contains("SaldoAlmox"));
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
@@ -129,7 +140,9 @@ TEST_F(InstaladorObjetosTeste, SoOObjetoQueFaltaNoGrupoECriadoEUmObjetoAntigoFic
 
 TEST_F(InstaladorObjetosTeste, GatilhosDeComprometimentoSoQuandoTipoPedNaoE0)
 {
-    // An object of another subsystem comes from that subsystem's resource.
+    // An object of another subsystem comes from the folder that subsystem hands over (here the
+    // test's own resource stands in for the stock library's).
+    InstaladorObjetos::RegistraTextos(ctx->ctx, ":/stock/sql");
     ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADPEDVEN_CADPRO"));
     // and one whose text this program does not build in
     ASSERT_TRUE(RemoveObjetoBanco(*db, TipoObjetoBanco::Gatilho, "TRG_CADKITVEN_CADPRO"));
@@ -138,13 +151,13 @@ TEST_F(InstaladorObjetosTeste, GatilhosDeComprometimentoSoQuandoTipoPedNaoE0)
         const auto r = InstaladorObjetos::CriaObjetosBanco(*db);
         EXPECT_FALSE(GatilhoExiste("TRG_CADPEDVEN_CADPRO")) << qPrintable(valor);
         for (const QString& i : r.ignorados)
-            EXPECT_FALSE(i.startsWith("9") && i.contains("_CADPRO (stock")) << qPrintable(i);
+            EXPECT_FALSE(i.startsWith("9") && i.endsWith("_CADPRO")) << qPrintable(i);
     }
     DefineTipoPed("1");
     auto r = InstaladorObjetos::CriaObjetosBanco(*db);
     EXPECT_EQ(r.criados, QStringList{"TRG_CADPEDVEN_CADPRO"});
     EXPECT_TRUE(GatilhoExiste("TRG_CADPEDVEN_CADPRO"));
-    EXPECT_TRUE(r.ignorados.contains("94 TRG_CADKITVEN_CADPRO (stock/sql/TRG_CADKITVEN_CADPRO.sql)"));
+    EXPECT_TRUE(r.ignorados.contains("94 TRG_CADKITVEN_CADPRO"));
     // back to 0: an existing trigger is not removed
     DefineTipoPed("0");
     r = InstaladorObjetos::CriaObjetosBanco(*db);

@@ -2,7 +2,7 @@
 // a position; standard routings, outside-service marks and material links.
 #include "ReferenciaHierarquia.h"
 #include "dbmaint/InstaladorObjetos.h"
-#include "scheduling/RegistroScheduling.h"
+#include "serviceorders/RegistroServiceorders.h"
 #include "testkit/FixtureProducao.h"
 #include "testkit/SuiteBanco.h"
 
@@ -514,7 +514,7 @@ TEST_F(HierarquiaPosicaoTeste, MarcaDoPrimeiroServicoETemTratamento)
     EXPECT_EQ(Val(QStringLiteral("get_tem_tratamento_posicao(-1)")).toInt(), 0);
 
     // installing the function marks the positions that have an outside service, once
-    RegistraScheduling(ctx->ctx);
+    RegistraServiceorders(ctx->ctx);
     f->Sql(QStringLiteral("DROP FUNCTION get_tem_tratamento_posicao(integer)"));
     f->Sql(QStringLiteral("UPDATE cadpos SET temtratamento = 0 WHERE nrserv = %1").arg(os));
     InstaladorObjetos::CriaObjetosBanco(*db);

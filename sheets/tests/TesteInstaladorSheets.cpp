@@ -25,7 +25,6 @@ protected:
         QVector<InstaladorObjetos::Objeto> r;
         for (const auto& e : InstaladorObjetos::Entradas())
             if (entradas.contains(e.numero)) {
-                EXPECT_EQ(QLatin1String(e.dono), QLatin1String("sheets")) << e.numero;
                 r += e.objetos;
             }
         return r;
@@ -47,7 +46,8 @@ TEST_F(InstaladorSheetsTeste, UmaExecucaoCriaOsObjetosNaOrdemDaListaEOutraNenhum
     QStringList nomes;
     for (const auto& o : Proprios()) {
         nomes << QLatin1String(o.nome);
-        EXPECT_FALSE(InstaladorObjetos::TextoObjeto("sheets", o.nome).isEmpty()) << o.nome;
+        // their texts are the ones this library hands over
+        EXPECT_EQ(InstaladorObjetos::PastaDoTexto(ctx->ctx, o.nome), ":/sheets/sql") << o.nome;
         // the template was built by a start-up that registered this subsystem
         EXPECT_TRUE(Existe(o)) << o.nome;
     }
