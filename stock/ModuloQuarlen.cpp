@@ -12,7 +12,7 @@
 #include "core/dados/vbscript/ObjetoRecordsetVB.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/DescritorColunaScript.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -212,11 +212,7 @@ void MovimentaProdutoAcabado(ContextoSistema& ctx, const QString& CodPro, qint32
     DescritorColunaScript v;
     v.Largura = RetornaNumero(item.at(0));
     v.Rotulo = QString::number(NrServ);
-    clsScript script(&ctx);
-    script.Add(&r, QStringLiteral("r"));
-    script.Add(&v, QStringLiteral("v"));
-    script.Add(&db, QStringLiteral("DadosADO"));
-    script.ExecutaScript(kGanchoProdutoAcabado);
+    ExecutaGancho(ctx, kGanchoProdutoAcabado, {.extras = {{"r", &r}, {"v", &v}}, .funcoes = false});
 
     MovimentoEstoque m;
     m.Produto = CodPro;
@@ -292,7 +288,6 @@ void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant)
         const auto res = db.ConsultaRecordset(sql, valores);
         if (res.Ok() && res.Valor()) {
             const RecordsetPtr rs = res.Valor();
-            clsScript script(&ctx);
             for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
                 const QString material = RuntimeVB::TextoDe(rs->Value(QStringLiteral("Codigo")));
                 ClsCampo r;
@@ -301,11 +296,10 @@ void BaixaAgregados(ContextoSistema& ctx, qint32 NrServ, double Quant)
                 r.Descricao = material;
                 ClsCampo lote;
                 lote.Descricao = QString::number(empresa);
-                script.Add(&r, QStringLiteral("r"));
-                script.Add(&lote, QStringLiteral("Lote"));
-                script.Add(std::make_shared<ObjetoRecordsetVB>(rs), QStringLiteral("RstAgre"));
-                script.Add(&db, QStringLiteral("DadosADO"));
-                script.ExecutaScript(kGanchoAgregado);
+                ExecutaGancho(
+                    ctx, kGanchoAgregado,
+                    {.extras = {{"r", &r}, {"Lote", &lote}, {"RstAgre", std::make_shared<ObjetoRecordsetVB>(rs)}},
+                     .funcoes = false});
 
                 // the location the script left holds for the lines after this one too
                 local = LocalDoGancho(r.Text);

@@ -13,8 +13,7 @@
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/BlocoLinhas.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ClsFuncoes.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/sistema/FrmContatos.h"
 
 #include <QCheckBox>
@@ -223,12 +222,7 @@ void FrmCadCli::Cadastro_BuscaCampos()
 
 void FrmCadCli::Cadastro_AposGravar()
 {
-    clsScript script(&Contexto());
-    script.Define_hWnd(this);
-    script.AddTela(*this);
-    script.Add(&Banco(), QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(Contexto()), QStringLiteral("Funcoes"));
-    script.ExecutaScript(kGanchoAposGravar);
+    ExecutaGancho(Contexto(), this, kGanchoAposGravar);
 }
 
 void FrmCadCli::CmdContatos_Click()

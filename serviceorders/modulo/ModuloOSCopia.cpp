@@ -15,7 +15,7 @@
 #include "core/dados/Recordset.h"
 #include "core/dados/vbscript/ObjetoRecordsetVB.h"
 #include "formkit/TextoDigitado.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/ServicosOS.h"
@@ -419,13 +419,9 @@ void Script1499(ContextoSistema& ctx, qint32 NrServDestino, qint32 NrServOrigem,
     for (const auto& [origem, copia] : copiadas) {
         for (rst->MoveFirst(); !rst->Eof() && rst->Value(QStringLiteral("auto")).toInt() != origem;)
             rst->MoveNext();
-        clsScript s(&ctx);
-        s.Add(std::make_shared<ColecaoVB>(QVariantList{NrServDestino, NrServOrigem, copia, origem}),
-              QStringLiteral("Col"));
-        s.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        s.Add(std::make_shared<ObjetoRecordsetVB>(rst), QStringLiteral("RstOri"));
-        s.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        s.ExecutaScript(1499);
+        ExecutaGancho(ctx, nullptr, 1499,
+                      {{"Col", std::make_shared<ColecaoVB>(QVariantList{NrServDestino, NrServOrigem, copia, origem})},
+                       {"RstOri", std::make_shared<ObjetoRecordsetVB>(rst)}});
     }
 }
 
@@ -659,13 +655,7 @@ void CopiaSequenciasEItens(ContextoSistema& ctx, const MapaPosicoes& mapa, qint3
 // not empty: the hooks' cache can be reloaded in between).
 bool Script1500(ContextoSistema& ctx, const QVariantList& col)
 {
-    clsScript script(&ctx);
-    const bool antes = !script.getScript(1500).isEmpty();
-    script.Add(std::make_shared<ColecaoVB>(col), QStringLiteral("Col"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.ExecutaScript(1500);
-    return antes || !script.getScript(1500).isEmpty();
+    return ExecutaGancho(ctx, nullptr, 1500, {{"Col", std::make_shared<ColecaoVB>(col)}}).temScript;
 }
 
 void RecalculaTempos(ContextoSistema& ctx, qint32 NrServ)

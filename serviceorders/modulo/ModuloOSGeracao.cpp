@@ -9,9 +9,8 @@
 #include "core/dados/vbscript/ObjetoRecordsetVB.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ApoioServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -84,11 +83,7 @@ bool ExecutaScriptAntesGerarOS(ContextoSistema& ctx, const QVariant& Cliente, qi
     resposta.Name = Cliente.toString();
     resposta.Text = QStringLiteral("0");
     resposta.Campo = QString::number(NrPed);
-    clsScript script(&ctx);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.Add(&resposta, QStringLiteral("Resposta"));
-    script.ExecutaScript(950);
+    ExecutaGancho(ctx, 950, {.resposta = &resposta});
     return resposta.Text != QLatin1String("0");
 }
 
@@ -170,11 +165,7 @@ void ExecutaScriptAposGerarOS(ContextoSistema& ctx, qint32 NrPed)
 {
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(NrPed, QStringLiteral("NrPed"));
-    clsScript script(&ctx);
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.Add(col, QStringLiteral("Col"));
-    script.ExecutaScript(955);
+    ExecutaGancho(ctx, nullptr, 955, {{"Col", col}});
 }
 
 void ExecutaScriptPosicaoImportada(ContextoSistema& ctx, qint32& NrServ, qint32& NrPos, qint32& NrSeq, QVariant& Data,
@@ -186,10 +177,7 @@ void ExecutaScriptPosicaoImportada(ContextoSistema& ctx, qint32& NrServ, qint32&
     obj.NrSeq = NrSeq;
     obj.Data = Data;
     obj.Auto = Auto;
-    clsScript script(&ctx);
-    script.Add(&obj, QStringLiteral("obj"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(999);
+    ExecutaGancho(ctx, 999, {.extras = {{"obj", &obj}}, .funcoes = false});
     NrServ = obj.NrServ;
     NrPos = obj.NrPos;
     NrSeq = obj.NrSeq;
@@ -200,11 +188,10 @@ void ExecutaScriptOperacaoImportada(ContextoSistema& ctx, qint32 Programa, const
 {
     const qint32 tipo = TipoGrupo >= 0 ? TipoGrupo
                                        : RetornaTipoGrupoPosto(ctx, Item->Value(QStringLiteral("Par1")).toString());
-    clsScript script(&ctx);
-    script.Add(std::make_shared<ColecaoVB>(QVariantList{tipo, Programa}), QStringLiteral("Col"));
-    script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(1000);
+    ExecutaGancho(ctx, 1000,
+                  {.extras = {{"Col", std::make_shared<ColecaoVB>(QVariantList{tipo, Programa})},
+                              {"Item", std::make_shared<ObjetoRecordsetVB>(Item)}},
+                   .funcoes = false});
 }
 
 void ExecutaScriptSequenciaImportada(ContextoSistema& ctx, qint32 NrServ, qint32 NrPos, qint32 NrSeq,
@@ -214,11 +201,8 @@ void ExecutaScriptSequenciaImportada(ContextoSistema& ctx, qint32 NrServ, qint32
     obj.NrServ = NrServ;
     obj.NrPos = NrPos;
     obj.NrSeq = NrSeq;
-    clsScript script(&ctx);
-    script.Add(&obj, QStringLiteral("obj"));
-    script.Add(std::make_shared<ObjetoRecordsetVB>(Item), QStringLiteral("Item"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(1002);
+    ExecutaGancho(ctx, 1002,
+                  {.extras = {{"obj", &obj}, {"Item", std::make_shared<ObjetoRecordsetVB>(Item)}}, .funcoes = false});
 }
 
 bool CopiaCamposFormula(ContextoSistema& ctx, const Recordset& Linha)

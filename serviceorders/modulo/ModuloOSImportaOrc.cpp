@@ -13,7 +13,7 @@
 #include "core/dados/Recordset.h"
 #include "core/dados/vbscript/ObjetoRecordsetVB.h"
 #include "core/servicos/ModuloGeralRotinas.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
@@ -171,11 +171,8 @@ void ScriptItem(ContextoSistema& ctx, int hook, qint32 item, qint32 posicao, con
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(item, QStringLiteral("Auto"));
     col->Adiciona(posicao, QStringLiteral("Posicao"));
-    clsScript script(&ctx);
-    script.Add(col, QStringLiteral("Col"));
-    script.Add(std::make_shared<ObjetoRecordsetVB>(linha), QStringLiteral("Item"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(hook);
+    ExecutaGancho(ctx, hook,
+                  {.extras = {{"Col", col}, {"Item", std::make_shared<ObjetoRecordsetVB>(linha)}}, .funcoes = false});
 }
 
 // Stages a sequence of the position at the running day; the number and the day advance.
@@ -1474,11 +1471,7 @@ void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 Po
             auto col = std::make_shared<ColecaoVB>();
             col->Adiciona(NrServ, QStringLiteral("NrServ"));
             col->Adiciona(Id_ProOrc, QStringLiteral("Id_ProOrc"));
-            clsScript script(&ctx);
-            script.Add(col, QStringLiteral("Col"));
-            script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-            script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-            script.ExecutaScript(1001);
+            ExecutaGancho(ctx, nullptr, 1001, {{"Col", col}});
         }
         ponto->Libera();
         QGuiApplication::restoreOverrideCursor();

@@ -8,9 +8,8 @@
 #include "core/dados/ClsAcesso.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
@@ -153,14 +152,10 @@ qint32 CriarRNC(ContextoSistema& ctx, qint32 Posicao, double Quantidade, bool So
     if (!SemProgramacao)
         ExcluiSequenciasExpedicaoOS(ctx, nova);
 
-    clsScript script(&ctx);
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(origem, QStringLiteral("Origem"));
     col->Adiciona(nova, QStringLiteral("Destino"));
-    script.Add(col, QStringLiteral("Col"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.ExecutaScript(1510);
+    ExecutaGancho(ctx, nullptr, 1510, {{"Col", col}});
     ponto.Libera();
     return nova;
 }

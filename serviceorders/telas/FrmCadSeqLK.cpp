@@ -7,9 +7,9 @@
 #include "core/dados/DBFunc.h"
 #include "core/dados/Parametros.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ListViewVB.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -195,13 +195,10 @@ qint32 FrmCadSeqLK::PegaID(const QString& Chave)
 
 bool FrmCadSeqLK::Script(qint32 id, const QVariant& sequencia, QTreeWidget* lista)
 {
-    clsScript script(&m_ctx);
-    script.AddTela(*this);
-    script.Define_hWnd(this);
+    ObjetosGancho col;
     if (sequencia.isValid())
-        script.Add(std::make_shared<ColecaoVB>(QVariantList{sequencia}), QStringLiteral("Col"));
-    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    const bool ok = script.ExecutaScript(id);
+        col.push_back({"Col", std::make_shared<ColecaoVB>(QVariantList{sequencia})});
+    const bool ok = ExecutaGancho(m_ctx, id, {.tela = this, .extras = std::move(col), .funcoes = false}).ok;
     for (int c = 0; c < lista->columnCount(); ++c)
         lista->resizeColumnToContents(c);
     return ok;

@@ -25,8 +25,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -639,15 +638,7 @@ bool FrmOS::ValidaGravar()
     // 15. The user's script may refuse the save.
     ClsCampo resposta;
     resposta.Visivel = false;
-    {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(&resposta, QStringLiteral("Resposta"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(kGanchoValidaGravar);
-    }
-    if (resposta.Visivel)
+    if (ExecutaGancho(ctx, kGanchoValidaGravar, {.tela = this, .resposta = &resposta}).recusou)
         return false;
 
     // 16. Only a passed validation replaces the pending action and what goes with the row.

@@ -3,6 +3,7 @@
 // the keys and the checks made when a box is left are FrmPosExclusao.cpp.
 #include "serviceorders/telas/FrmPos.h"
 #include "core/telas/AbreFormulario.h"
+#include "formkit/script/GanchoScript.h"
 #include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/telas/IconePosicao.h"
 
@@ -23,7 +24,6 @@
 #include "formkit/cadastro/ArvoreCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
 
@@ -736,10 +736,7 @@ void FrmPos::Form_Load()
 
 void FrmPos::ExecutaScript2050()
 {
-    clsScript script(&m_ctx);
-    script.AddTela(*this);
-    script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(kGancho2050);
+    ExecutaGancho(m_ctx, kGancho2050, {.tela = this, .funcoes = false});
 }
 
 void FrmPos::ConfiguraCtrlProAca()
@@ -1338,14 +1335,13 @@ void FrmPos::BuscaCampos2()
         ChkAlteraMat->setChecked(Marcado(r.Value(QStringLiteral("AlteraMat"))));
         m_nrServSeq = r.Value(QStringLiteral("NrServ"));
         // the user's script after a sequence is shown
-        clsScript script(&m_ctx);
-        script.Add(
-            std::make_shared<ColecaoVB>(QVariantList{m_tipoProducao, ModuloOS::RetornaTipoGrupoPosto(m_ctx, posto)}),
-            QStringLiteral("Col"));
-        script.Add(std::make_shared<ObjetoRecordsetVB>(m_rsSeq), QStringLiteral("CadPro"));
-        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.AddTela(*this);
-        script.ExecutaScript(kGancho2000);
+        ExecutaGancho(m_ctx, kGancho2000,
+                      {.tela = this,
+                       .extras = {{"Col",
+                                   std::make_shared<ColecaoVB>(
+                                       QVariantList{m_tipoProducao, ModuloOS::RetornaTipoGrupoPosto(m_ctx, posto)})},
+                                  {"CadPro", std::make_shared<ObjetoRecordsetVB>(m_rsSeq)}},
+                       .funcoes = false});
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".BuscaCampos2"), m_ctx.DBPrincipal);
     }

@@ -24,10 +24,9 @@
 #include "formkit/cadastro/ModeloGradeEditavel.h"
 #include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"
-#include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ControleDadosVB.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "serviceorders/TelasContratadasOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
@@ -531,26 +530,21 @@ void FrmPos::AtualizaTrat()
 void FrmPos::ExecutaGanchoAgre(int Gancho)
 {
     try {
-        clsScript script(&m_ctx);
-        script.AddTela(*this);
-        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
         // the grid's data control, on the grid's current row
-        script.Add(std::make_shared<ControleDadosVB>([this]() -> RecordsetPtr {
-                       RecordsetPtr rs = DtAgre->Dados();
-                       if (!rs)
-                           return std::make_shared<Recordset>(QVector<Recordset::Campo>{},
-                                                              QVector<QVector<QVariant>>{});
-                       const QModelIndex i = DBAgre->currentIndex();
-                       if (i.isValid())
-                           rs->SetAbsolutePosition(i.row() + 1);
-                       else if (rs->RecordCount() > 0) {
-                           rs->MoveLast();
-                           rs->MoveNext();
-                       }
-                       return rs;
-                   }),
-                   QStringLiteral("DtAgre"));
-        script.ExecutaScript(Gancho);
+        auto dtAgre = std::make_shared<ControleDadosVB>([this]() -> RecordsetPtr {
+            RecordsetPtr rs = DtAgre->Dados();
+            if (!rs)
+                return std::make_shared<Recordset>(QVector<Recordset::Campo>{}, QVector<QVector<QVariant>>{});
+            const QModelIndex i = DBAgre->currentIndex();
+            if (i.isValid())
+                rs->SetAbsolutePosition(i.row() + 1);
+            else if (rs->RecordCount() > 0) {
+                rs->MoveLast();
+                rs->MoveNext();
+            }
+            return rs;
+        });
+        ExecutaGancho(m_ctx, Gancho, {.tela = this, .extras = {{"DtAgre", dtAgre}}, .funcoes = false});
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(),
                   Gancho == 2060 ? QStringLiteral(".CtrlAgre_Change") : QStringLiteral(".DBAgre_RowColChange"),
@@ -1070,12 +1064,7 @@ void FrmPos::VinculaAutomatico()
         auto col = std::make_shared<ColecaoVB>();
         col->Adiciona(Text[0]->text(), QStringLiteral("OS"));
         col->Adiciona(BuscaAutoPos(), QStringLiteral("Posicao"));
-        clsScript script(&m_ctx);
-        script.Add(col, QStringLiteral("Col"));
-        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-        script.AddTela(*this);
-        script.ExecutaScript(2070);
+        ExecutaGancho(m_ctx, this, 2070, {{"Col", col}});
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral(".VinculaAutomatico"), m_ctx.DBPrincipal);
     }
