@@ -23,7 +23,7 @@ ResultadoGancho ExecutaGancho(ContextoSistema& ctx, qint32 ID_Script, const Ganc
     if (gancho.resposta)
         script.Add(gancho.resposta, QStringLiteral("Resposta"));
     for (const ObjetoGancho& o : gancho.extras) {
-        if (o.objeto)
+        if (o.ehObjetoVB)
             script.Add(o.objeto, o.nome);
         else
             script.Add(o.qobjeto, o.nome);

@@ -12,10 +12,13 @@ class QWidget;
 // One object a hook sees besides the usual ones, under its fixed name ("Col", "Item", "Printer").
 struct ObjetoGancho {
     ObjetoGancho(QString Nome, QObject* Objeto) : nome(std::move(Nome)), qobjeto(Objeto) {}
-    ObjetoGancho(QString Nome, std::shared_ptr<ObjetoVB> Objeto) : nome(std::move(Nome)), objeto(std::move(Objeto)) {}
+    ObjetoGancho(QString Nome, std::shared_ptr<ObjetoVB> Objeto)
+        : nome(std::move(Nome)), objeto(std::move(Objeto)), ehObjetoVB(true)
+    {}
     QString nome;
     QObject* qobjeto = nullptr;
-    std::shared_ptr<ObjetoVB> objeto;
+    std::shared_ptr<ObjetoVB> objeto; // may be empty: the name is then exposed as Nothing
+    bool ehObjetoVB = false;
 };
 using ObjetosGancho = std::vector<ObjetoGancho>;
 
