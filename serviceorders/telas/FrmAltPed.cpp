@@ -19,6 +19,7 @@
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QCloseEvent>
 #include <cmath>
@@ -148,8 +149,9 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
     g->addWidget(CbTipoOS, 2, 7);
     DbSitF = new QComboBox(filtros);
     DbSitF->setObjectName(QStringLiteral("DbSitF"));
-    DbSitF->addItems({QStringLiteral("Em Programação"), QStringLiteral("Em Produção"), QStringLiteral("Concluida"),
-                      QStringLiteral("Todas"), QStringLiteral("Em Espera")});
+    DbSitF->addItems(SituacaoOS::Textos({SituacaoOS::EmProgramacao, SituacaoOS::EmProducao, SituacaoOS::Concluida}));
+    DbSitF->addItem(QStringLiteral("Todas"));
+    DbSitF->addItem(SituacaoOS::Texto(SituacaoOS::EmEspera));
     DbSitF->setCurrentIndex(3);
     rotulo(QStringLiteral("Situação"), 3, 6, filtros);
     g->addWidget(DbSitF, 3, 7);
@@ -196,8 +198,8 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
                      QStringLiteral("500"), QStringLiteral("1000"), QStringLiteral("Todos")});
     DbSit = new QComboBox(this);
     DbSit->setObjectName(QStringLiteral("DbSit"));
-    DbSit->addItems({QStringLiteral("Em Programação"), QStringLiteral("Em Produção"), QStringLiteral("Cancelada"),
-                     QStringLiteral("Concluida"), QStringLiteral("Em Espera")});
+    for (int sit : SituacaoOS::EscolhasMassa())
+        DbSit->addItem(SituacaoOS::Texto(sit), sit);
     DbSit->setCurrentIndex(-1);
     auto* altSit = new QPushButton(QStringLiteral("Alterar &Situação"), this);
     altSit->setObjectName(QStringLiteral("CmdAltSit"));
@@ -265,21 +267,6 @@ FrmAltPed::FrmAltPed(ContextoSistema& ctx, QWidget* parent) : QWidget(parent), m
 
 FrmAltPed::~FrmAltPed() = default;
 
-QString FrmAltPed::TextoSituacao(const QVariant& Situacao)
-{
-    if (RuntimeVB::IsNull(Situacao) || !Situacao.isValid())
-        return QStringLiteral("Sem Situação");
-    switch (RuntimeVB::CLng(Situacao)) {
-    case 0: return QStringLiteral("Em Programação");
-    case 1: return QStringLiteral("Em Produção");
-    case 2: return QStringLiteral("Cancelada");
-    case 3: return QStringLiteral("Concluida");
-    case 4: return QStringLiteral("Manutenção");
-    case 5: return QStringLiteral("Em Espera");
-    default: return QStringLiteral("Sem Situação");
-    }
-}
-
 int FrmAltPed::LimiteRegistros(const QString& Texto)
 {
     const QString t = Texto.trimmed();
@@ -288,19 +275,6 @@ int FrmAltPed::LimiteRegistros(const QString& Texto)
     bool ok = false;
     const int n = t.toInt(&ok);
     return ok && n >= 0 ? n : 100;
-}
-
-bool FrmAltPed::MudancaPermitida(int Escolha, int Antiga, bool MudarOSProgramacao)
-{
-    if (Antiga != 0 && Antiga != 1 && Antiga != 4 && Antiga != 5)
-        return false;
-    switch (Escolha) {
-    case 0: return Antiga == 5 || (Antiga == 1 && MudarOSProgramacao);
-    case 1: return Antiga != 1;
-    case 2: return true;
-    case 4: return Antiga != 1 || MudarOSProgramacao;
-    default: return false;
-    }
 }
 
 void FrmAltPed::AddOS(qint32 NrServ, const QString& Cliente, const QString& Ordem, const QString& Desenho,
@@ -319,7 +293,7 @@ void FrmAltPed::AddOS(qint32 NrServ, const QString& Cliente, const QString& Orde
             LV1->headerItem()->setTextAlignment(c, Qt::AlignCenter);
     }
     auto* item = new QTreeWidgetItem(
-        QStringList{QString::number(NrServ), Cliente, Ordem, Desenho, frmaltped::Data(DtEntr), TextoSituacao(Situacao),
+        QStringList{QString::number(NrServ), Cliente, Ordem, Desenho, frmaltped::Data(DtEntr), SituacaoOS::TextoOuSem(Situacao),
                     Grupo, RNC ? QStringLiteral("Sim") : QStringLiteral("Não"), frmaltped::Data(Data), Texto(LeadTime),
                     frmaltped::Data(DataInicioMinimo)});
     item->setData(0, Qt::UserRole, QString(QStringLiteral("K") + QString::number(NrServ)));
@@ -382,7 +356,8 @@ bool FrmAltPed::MontaFiltro(QString& Condicao, QVariantList& Valores)
         c << QStringLiteral("coalesce(c.rnc, 0) = 0");
     else if (CbTipoOS->currentIndex() == 2)
         c << QStringLiteral("c.rnc = 1");
-    const int situacoes[] = {0, 1, 3, -1, 5};
+    const int situacoes[] = {SituacaoOS::EmProgramacao, SituacaoOS::EmProducao, SituacaoOS::Concluida, -1,
+                             SituacaoOS::EmEspera};
     const int sit = DbSitF->currentIndex() >= 0 ? situacoes[DbSitF->currentIndex()] : -1;
     if (sit >= 0) {
         c << QStringLiteral("c.situacao = ?");
@@ -598,13 +573,14 @@ void FrmAltPed::CmdAltSit_Click()
 {
     ContextoSistema& ctx = m_ctx;
     DBFunc& db = *ctx.DBPrincipal;
-    const int escolha = DbSit->currentIndex();
+    // The situation chosen (the list's fifth entry stands for "Em Espera").
+    const int escolha = DbSit->currentIndex() < 0 ? -1 : SituacaoOS::EscolhasMassa().value(DbSit->currentIndex(), -1);
     if (escolha < 0) {
         ctx.dialogos->Mensagem(QStringLiteral("Necessário selecionar uma situação."), Dialogos::Icone::Exclamacao,
                                ctx.TituloPrograma);
         return;
     }
-    if (escolha == 2 && ClsAcesso(&ctx).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib) {
+    if (escolha == SituacaoOS::Cancelada && ClsAcesso(&ctx).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib) {
         ctx.dialogos->Mensagem(QStringLiteral("Não é possivel cancelar item do pedido."), Dialogos::Icone::Critico,
                                QStringLiteral("Acesso Negado"));
         return;
@@ -618,7 +594,7 @@ void FrmAltPed::CmdAltSit_Click()
             != QLatin1String("0");
     };
     QString motivo;
-    if (escolha == 2 && ligado("InfObsCancelaOS"))
+    if (escolha == SituacaoOS::Cancelada && ligado("InfObsCancelaOS"))
         while (motivo.trimmed().isEmpty()) {
             const auto t = ctx.dialogos->InputBox(QStringLiteral("Informe um motivo para o cancelamento da O.S."),
                                                   ctx.TituloPrograma, QString());
@@ -632,17 +608,17 @@ void FrmAltPed::CmdAltSit_Click()
     try {
         Ampulheta ampulheta;
         const QVector<qint32> marcadas = Marcadas();
-        if (escolha == 1 && !marcadas.isEmpty()) {
+        if (escolha == SituacaoOS::EmProducao && !marcadas.isEmpty()) {
             const auto atrasadas = db.ConsultaArray(
                                          QStringLiteral("SELECT c.nrserv FROM cados c WHERE c.nrserv = ANY(?::int[])"
-                                                        " AND c.situacao IS DISTINCT FROM 5"
+                                                        " AND c.situacao IS DISTINCT FROM ?"
                                                         " AND c.dtentr < date_trunc('day', vk_agora())%1"
                                                         " ORDER BY c.nrserv")
                                              .arg(ligado("NaoValDtEntrOSProd")
                                                       ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM cadpeditem i"
                                                                        " WHERE i.nrserv = c.nrserv)")
                                                       : QString()),
-                                         {frmaltped::ArrayInteiros(marcadas)})
+                                         {frmaltped::ArrayInteiros(marcadas), SituacaoOS::EmEspera})
                                        .ValorOuLanca();
             QVector<qint32> nums;
             if (!atrasadas.isEmpty())
@@ -660,7 +636,7 @@ void FrmAltPed::CmdAltSit_Click()
                 return;
             }
         }
-        if (escolha == 2) {
+        if (escolha == SituacaoOS::Cancelada) {
             QVector<qint32> comCompra;
             for (qint32 nr : marcadas)
                 if (ModuloOS::TemPedidoCompraOS(m_ctx, nr, false))
@@ -674,7 +650,7 @@ void FrmAltPed::CmdAltSit_Click()
                 return;
             }
         }
-        if (escolha == 3 && !ligado("ConcluiOS")) {
+        if (escolha == SituacaoOS::Concluida && !ligado("ConcluiOS")) {
             ctx.dialogos->Mensagem(QStringLiteral("Não é possivel concluir Ordens de serviço manualmente."),
                                    Dialogos::Icone::Informacao, ctx.TituloPrograma);
             return;
@@ -687,9 +663,9 @@ void FrmAltPed::CmdAltSit_Click()
             const auto linha = db.ConsultaLinhas(QStringLiteral("SELECT situacao FROM cados WHERE nrserv = ?"), {nr});
             if (linha.isEmpty())
                 continue;
-            const int antiga = RuntimeVB::IsNull(linha.first().value(0)) ? 0 : linha.first().value(0).toInt();
+            const int antiga = SituacaoOS::De(linha.first().value(0));
             bool mudou = false;
-            if (escolha == 3) {
+            if (escolha == SituacaoOS::Concluida) {
                 Progresso(i, marcadas.size());
                 // the stock moves and the conclusion of one order are one unit: a failure keeps
                 // neither and ends the run
@@ -702,9 +678,9 @@ void FrmAltPed::CmdAltSit_Click()
                     break;
                 mudou = true;
             } else {
-                if (antiga == 2 || antiga == 3 || !MudancaPermitida(escolha, antiga, mudarProg))
+                if (!SituacaoOS::MudancaEmMassaPermitida(escolha, antiga, mudarProg))
                     continue;
-                if (escolha == 2 && !mudarProg) {
+                if (escolha == SituacaoOS::Cancelada && !mudarProg) {
                     if (ModuloOS::TemExecucaoAbertaOS(m_ctx, nr)
                         && ctx.dialogos->MsgBox(QStringLiteral("A ordem de serviço ") + QString::number(nr)
                                                     + QStringLiteral(" tem apontamentos em aberto, deseja realmente "
@@ -716,12 +692,11 @@ void FrmAltPed::CmdAltSit_Click()
                         continue;
                 }
                 Progresso(i, marcadas.size());
-                const int nova = escolha == 4 ? 5 : escolha;
-                db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = ? WHERE nrserv = ?"), {nova, nr})
+                db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = ? WHERE nrserv = ?"), {escolha, nr})
                     .ValorOuLanca();
-                if (nova == 1)
+                if (escolha == SituacaoOS::EmProducao)
                     ModuloOS::VoltaPraProducaoOS(m_ctx, nr);
-                if (escolha == 2)
+                if (escolha == SituacaoOS::Cancelada)
                     ModuloOS::CancelaOS(m_ctx, nr, false, motivo);
                 mudou = true;
             }
@@ -735,11 +710,12 @@ void FrmAltPed::CmdAltSit_Click()
             if (mudou)
                 QCoreApplication::processEvents();
         }
-        if (escolha == 3)
+        if (escolha == SituacaoOS::Concluida)
             db.ExecutaInstrucao(QStringLiteral("UPDATE cadexe e SET fim = e.inicio, executando = 0"
                                                " FROM cadseq s JOIN cados o ON o.nrserv = s.nrserv"
                                                " WHERE s.auto = e.programa AND e.executando <> 0"
-                                               " AND o.situacao IS DISTINCT FROM 1"))
+                                               " AND o.situacao IS DISTINCT FROM ?"),
+                                {SituacaoOS::EmProducao})
                 .ValorOuLanca();
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QStringLiteral("FrmAltPed.CmdAltSit_Click"), &db);

@@ -28,13 +28,8 @@ public:
                const QVariant& LeadTime, const QVariant& DataInicioMinimo);
     // Adds, through AddOS, the orders a condition on cados (alias c) finds, by number.
     void AdicionaOrdens(const QString& Condicao, const QVariantList& Valores, int Limite = -1);
-    // The text of a stored situation in the list.
-    static QString TextoSituacao(const QVariant& Situacao);
     // The row limit of a cbTop text: a whole number, none for "Todos" (-1), else 100.
     static int LimiteRegistros(const QString& Texto);
-    // Whether the situation command moves an order from its old situation to the choice (index
-    // of DbSit), by the screen's table.
-    static bool MudancaPermitida(int Escolha, int Antiga, bool MudarOSProgramacao);
 
     // The filter's condition and its bound values; false when the CNC program gives no order.
     bool MontaFiltro(QString& Condicao, QVariantList& Valores);

@@ -28,6 +28,7 @@
 #include "formkit/script/GanchoScript.h"
 #include "serviceorders/ServicosOS.h"
 #include "serviceorders/TelasContratadasOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
 #include "serviceorders/telas/FrmOSListar.h"
@@ -56,8 +57,6 @@
 namespace {
 
 using Icone = Dialogos::Icone;
-
-const char* const kSituacoes[] = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Manutenção", "Em Espera"};
 
 bool Ligado(const ContextoSistema& ctx, const QString& parametro)
 {
@@ -200,8 +199,8 @@ FrmOS::FrmOS(ContextoSistema& ctx, QWidget* parent) : FormularioCadastro(ctx, Ta
 void FrmOS::MontaPainel()
 {
     QComboBox* sit = Combo(QStringLiteral("DbSit"));
-    for (int i = 0; i < 6; ++i)
-        sit->addItem(TextoSituacao(i), i);
+    for (int i = 0; i < SituacaoOS::Quantidade; ++i)
+        sit->addItem(SituacaoOS::Texto(i), i);
 
     QGroupBox* fra = Moldura(QStringLiteral("FraPosicoes"));
     QBoxLayout* posicoes = Espaco(QStringLiteral("FraPosicoes"));
@@ -486,8 +485,7 @@ bool FrmOS::ValidaGravar()
     bool excluiSequencias = false, retiraFila = false;
     if (cad.Modo() == ClsCadastro::Edicao) {
         const qint32 nr = NumeroOS();
-        const QVariant sitAntiga = ValorCampo(QStringLiteral("Situacao"));
-        const int antiga = RuntimeVB::IsNull(sitAntiga) || !sitAntiga.isValid() ? 0 : RuntimeVB::CLng(sitAntiga);
+        const int antiga = SituacaoOS::De(ValorCampo(QStringLiteral("Situacao")));
         const int nova = Combo(QStringLiteral("DbSit"))->currentIndex();
         situacaoAntes = antiga;
         const bool semProgAntigo = Verdadeiro(ValorCampo(QStringLiteral("OSSemProg")));
@@ -562,7 +560,7 @@ bool FrmOS::ValidaGravar()
         }
 
         // 8. Into production from planning: positions, each with its sequences.
-        if (antiga == 0 && nova == 1 && !Check(QStringLiteral("ChkSemProg"))->isChecked()) {
+        if (SituacaoOS::ExigePosicoes(antiga, nova) && !Check(QStringLiteral("ChkSemProg"))->isChecked()) {
             if (!temPosicao())
                 return recusa(
                     QStringLiteral("Não é possivel colocar uma Ordem de Serviço em produção sem ter posições."),
@@ -576,18 +574,12 @@ bool FrmOS::ValidaGravar()
                               nullptr);
         }
         // 9. Conclusion.
-        if (nova == 3 && antiga != 3) {
-            if (!Ligado(ctx, QStringLiteral("ConcluiOS")))
-                return recusa(
-                    QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida."),
-                    nullptr);
-            acao = 1;
-        }
-        // 10. Leaving conclusion.
-        if (antiga == 3 && nova != 3)
-            acao = (nova == 0 || nova == 1) ? 3 : (nova == 2 ? 2 : 0);
+        if (SituacaoOS::ExigeConcluiOS(antiga, nova) && !Ligado(ctx, QStringLiteral("ConcluiOS")))
+            return recusa(QStringLiteral("Não é possivel alterar a Situação de uma Ordem de Serviço para Concluida."),
+                          nullptr);
+        // 10. (Leaving conclusion is the move's action, below.)
         // 11. Into production.
-        if (nova == 1 && antiga != 1) {
+        if (SituacaoOS::EntraEmProducao(antiga, nova)) {
             const QDate entrega = DataDe(Contexto(), Text(2)->text());
             if (entrega.isValid()) {
                 const int dia = RuntimeVB::Weekday(entrega);
@@ -597,19 +589,18 @@ bool FrmOS::ValidaGravar()
                 QDate hoje = db.Data().date();
                 if (!hoje.isValid())
                     hoje = ctx.relogio->Hoje();
-                bool verifica = antiga != 5;
+                bool verifica = SituacaoOS::ConfereEntregaPassada(antiga);
                 if (verifica && Ligado(ctx, QStringLiteral("NaoValDtEntrOSProd")))
                     verifica = !existe(QStringLiteral("SELECT 1 FROM cadpeditem WHERE nrserv = ? LIMIT 1"), {nr});
                 if (verifica && entrega < hoje)
                     return recusa(QStringLiteral("Data de entrega não pode ser anterior ao dia de hoje."), nullptr);
             }
-            acao = 4;
         }
         // 12. Back to planning.
-        if (nova == 0 && (antiga == 2 || (antiga == 1 && !Ligado(ctx, QStringLiteral("MudarOSProgramacao")))))
+        if (SituacaoOS::VoltaProgramacaoRecusada(antiga, nova, Ligado(ctx, QStringLiteral("MudarOSProgramacao"))))
             return recusa(QStringLiteral("Esta O.S. não pode mais ficar em programação."), nullptr);
         // 13. Cancellation.
-        if (nova == 2 && antiga != 2) {
+        if (SituacaoOS::Cancela(antiga, nova)) {
             if (ClsAcesso(&ctx).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib) {
                 ctx.dialogos->Mensagem(QStringLiteral("Não é possivel cancelar item do pedido."), Icone::Critico,
                                        QStringLiteral("Acesso Negado"));
@@ -621,9 +612,10 @@ bool FrmOS::ValidaGravar()
                 && !Pergunta(
                     QStringLiteral("Esta ordem de serviço tem apontamentos em aberto, deseja realmente cancelar?")))
                 return false;
-            acao = 2;
             retiraFila = true;
         }
+        // The move's action: conclude, reopen, return to production or cancel once saved.
+        acao = static_cast<int>(SituacaoOS::AcaoDaMudanca(antiga, nova));
         // 14. An order switched to "without programming" keeps no sequences, on Yes.
         if (apontEsp && Check(QStringLiteral("ChkSemProg"))->isChecked() && !semProgAntigo) {
             if (existe(QStringLiteral("SELECT 1 FROM cadseq WHERE nrserv = ? LIMIT 1"), {nr}))
@@ -660,14 +652,14 @@ void FrmOS::Cadastro_AposGravar()
     ContextoSistema& ctx = Contexto();
     try {
         ModuloOS::AtualizaLeadTimeOS(Contexto(), nr);
-        switch (m_acaoPendente) {
-        case 1:
+        switch (static_cast<SituacaoOS::Acao>(m_acaoPendente)) {
+        case SituacaoOS::Acao::Conclui:
             if (!ConcluiComEstoque(nr)) {
                 m_acaoPendente = 0;
                 return;
             }
             break;
-        case 2: {
+        case SituacaoOS::Acao::Cancela: {
             QString motivo;
             if (Ligado(ctx, QStringLiteral("InfObsCancelaOS")))
                 while (motivo.trimmed().isEmpty())
@@ -678,9 +670,9 @@ void FrmOS::Cadastro_AposGravar()
             ModuloOS::CancelaOS(Contexto(), nr, false, motivo);
             break;
         }
-        case 3: ModuloOS::ReabreOS(Contexto(), nr); break;
-        case 4: ModuloOS::VoltaPraProducaoOS(Contexto(), nr); break;
-        default: break;
+        case SituacaoOS::Acao::Reabre: ModuloOS::ReabreOS(Contexto(), nr); break;
+        case SituacaoOS::Acao::VoltaPraProducao: ModuloOS::VoltaPraProducaoOS(Contexto(), nr); break;
+        case SituacaoOS::Acao::Nenhuma: break;
         }
     } catch (...) {
         TrataErro(ctx, std::current_exception(), QStringLiteral("FrmOS.Cadastro_AposGravar"));
@@ -728,7 +720,7 @@ bool FrmOS::ConcluiComEstoque(qint32 nr)
                                           "movimento foi gravado e a O.S. voltou para \"%3\".")
                                .arg(nr)
                                .arg(motivo.isEmpty() ? QString() : QStringLiteral(" (") + motivo + QStringLiteral(")"))
-                               .arg(TextoSituacao(m_situacaoAntes)),
+                               .arg(SituacaoOS::Texto(m_situacaoAntes)),
                            Icone::Critico, ctx.TituloPrograma);
     Cadastro().Atualizar();
     return false;
@@ -762,9 +754,7 @@ void FrmOS::Cadastro_BuscaCampos()
             if (auto* l = qobject_cast<QLabel*>(Controle(QString::fromLatin1(rotulo))))
                 l->setText(Verdadeiro(ValorCampo(QString::fromLatin1(coluna))) ? QStringLiteral("Sim")
                                                                                : QStringLiteral("Não"));
-        const QVariant sit = ValorCampo(QStringLiteral("Situacao"));
-        Combo(QStringLiteral("DbSit"))
-            ->setCurrentIndex(RuntimeVB::IsNull(sit) || !sit.isValid() ? 0 : RuntimeVB::CLng(sit));
+        Combo(QStringLiteral("DbSit"))->setCurrentIndex(SituacaoOS::De(ValorCampo(QStringLiteral("Situacao"))));
         MostraPainelCustos();
         MontaList(nr ? QString::number(nr) : QString());
     } catch (...) {
@@ -774,7 +764,7 @@ void FrmOS::Cadastro_BuscaCampos()
 
 void FrmOS::MostraPainelCustos()
 {
-    const bool mostra = m_mostrarProgExe && Combo(QStringLiteral("DbSit"))->currentIndex() == 1;
+    const bool mostra = m_mostrarProgExe && Combo(QStringLiteral("DbSit"))->currentIndex() == SituacaoOS::EmProducao;
     for (QLabel* l : LblStatus)
         l->setVisible(mostra);
     if (!mostra)
@@ -800,11 +790,6 @@ void FrmOS::MostraPainelCustos()
                 : RuntimeVB::Format(
                     v, casas > 0 ? QStringLiteral("0.") + QString(casas, QLatin1Char('0')) : QStringLiteral("0")));
     }
-}
-
-QString FrmOS::TextoSituacao(int Situacao)
-{
-    return Situacao >= 0 && Situacao < 6 ? QString::fromUtf8(kSituacoes[Situacao]) : QString();
 }
 
 bool FrmOS::NumeroInteiro(const QString& Texto, qint32& Valor)
@@ -949,9 +934,9 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
                 const QDate ate = DataDe(ctx, texto.value_or(QString()));
                 if (!ate.isValid())
                     return;
-                ordens = db.ConsultaLinhas(QStringLiteral("SELECT nrserv, rnc, matriz FROM cados WHERE situacao = 1"
+                ordens = db.ConsultaLinhas(QStringLiteral("SELECT nrserv, rnc, matriz FROM cados WHERE situacao = ?"
                                                           " AND dtentr < ? ORDER BY nrserv"),
-                                           {ate.addDays(1).startOfDay()});
+                                           {SituacaoOS::EmProducao, ate.addDays(1).startOfDay()});
             }
             QString mensagem;
             for (const auto& o : ordens)
@@ -1088,7 +1073,7 @@ void FrmOS::CmdImp_Click()
         const qint32 nr = NumeroOS();
         if (!nr)
             return;
-        if (Combo(QStringLiteral("DbSit"))->currentIndex() != 0) {
+        if (Combo(QStringLiteral("DbSit"))->currentIndex() != SituacaoOS::EmProgramacao) {
             Informa(QStringLiteral("A ordem de serviço precisa estar em programação."));
             return;
         }

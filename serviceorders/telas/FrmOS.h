@@ -29,8 +29,6 @@ public:
     // One line of List2: the step number cut to 5 characters and padded on the right, a blank,
     // the work text.
     static QString LinhaSequencia(const QVariant& Sequencia, const QVariant& Trabalho);
-    // The text of a situation (0 to 5); empty for any other value.
-    static QString TextoSituacao(int Situacao);
     // A typed order number: digits only, an optional sign; nothing else is taken as a number.
     static bool NumeroInteiro(const QString& Texto, qint32& Valor);
 

@@ -12,6 +12,7 @@
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 #include "serviceorders/telas/FrmOS.h"
 
 #include <QGridLayout>
@@ -194,10 +195,9 @@ void frmFiltroOs::CmdFiltrar_Click()
         };
         auto texto = [](const QVariant& v) { return RuntimeVB::IsNull(v) ? QString() : RuntimeVB::TextoDe(v); };
         for (const auto& l : linhas) {
-            const int sit = RuntimeVB::IsNull(l.value(5)) ? 0 : RuntimeVB::CLng(l.value(5));
             auto* item = new QTreeWidgetItem(QStringList{
                 texto(l.value(0)), texto(l.value(1)), texto(l.value(2)), texto(l.value(8)), data(l.value(3)),
-                data(l.value(4)), FrmOS::TextoSituacao(sit), texto(l.value(6)), texto(l.value(7)),
+                data(l.value(4)), SituacaoOS::Texto(SituacaoOS::De(l.value(5))), texto(l.value(6)), texto(l.value(7)),
                 !RuntimeVB::IsNull(l.value(9)) && RuntimeVB::CDbl(l.value(9)) != 0 ? QStringLiteral("Sim")
                                                                                    : QStringLiteral("Não")});
             item->setData(0, Qt::UserRole, QString(QStringLiteral("K") + texto(l.value(0))));
