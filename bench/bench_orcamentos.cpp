@@ -15,7 +15,6 @@
 #include "core/base/Dialogos.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
-#include "reports/RegistroReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,10 +291,7 @@ int main(int argc, char** argv)
 {
     const BancoDoBenchmark banco{.nome = kBanco,
                                  .registra =
-                                     [](ContextoSistema& ctx) {
-                                         RegistraCommercial(ctx);
-                                         RegistraReports(ctx);
-                                     },
+                                     [](ContextoSistema& ctx) { RegistraCommercial(ctx); },
                                  .dados = kDados,
                                  .fabricante = false};
     return AmbienteBenchmark::ExecutaPrograma(argc, argv, {}, g_ambiente, banco);

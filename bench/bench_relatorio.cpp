@@ -3,8 +3,8 @@
 // laid out and painted at 100 %).
 #include "AmbienteBenchmark.h"
 #include "core/dados/DBFunc.h"
-#include "reports/ModeloRelatorio.h"
-#include "reports/MotorRelatorio.h"
+#include "formkit/relatorios/ModeloRelatorio.h"
+#include "formkit/relatorios/MotorRelatorio.h"
 
 #include <QFileInfo>
 #include <QImage>

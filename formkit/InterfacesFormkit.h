@@ -4,7 +4,6 @@
 #include "core/base/InterfacesDeclaradas.h"
 #include "core/telas/AbreFormulario.h"
 #include "formkit/TelasContratadasFormkit.h"
-#include "formkit/consulta/ClsConsulta.h"
 #include "formkit/listagem/ServicoEditorOperacao.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/sistema/ServicoMaterialCAM.h"
@@ -14,9 +13,7 @@ inline std::vector<InterfaceDeclarada> InterfacesFormkit()
 {
     using Q = InterfaceDeclarada::Quem;
     return {
-        DeclaraInterface<MotorRelatorioConsulta>(Q::Registro, "reports"),
         DeclaraInterface<FormulasScripts>(Q::Registro, "sheets"),
-        DeclaraInterface<LancadorRelatorios>(Q::Registro, "reports"),
         DeclaraInterface<FichasScripts>(Q::Registro, "sheets"),
         DeclaraInterface<ProjetosScripts>(Q::NaoCriado, "projects"),
         DeclaraInterface<CAMScripts>(Q::Registro, "scheduling"),

@@ -10,6 +10,7 @@
 #include "core/servicos/ModuleMail.h"
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/cadastro/ClsCadastro.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -101,10 +102,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         const QString assunto = AssuntoEmailOrcamento(Contexto(), numero, RuntimeVB::TextoDe(d[3]).trimmed(),
                                                       RuntimeVB::TextoDe(d[4]).trimmed());
 
-        LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>();
-        if (!lancador)
-            return;
-        std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
+        std::unique_ptr<RelatorioScripts> relatorio = NovoRelatorio(ctx);
         const QString formula = QStringLiteral("{CadOrcTez.Auto} = %1").arg(AutoOrcTez);
         if (Modo == 0) {
             relatorio->Gera(QStringLiteral("OrcTez"), formula, QStringLiteral("Orçamento."), QString());

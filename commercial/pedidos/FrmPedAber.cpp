@@ -9,6 +9,7 @@
 #include "formkit/ClsColuna.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"

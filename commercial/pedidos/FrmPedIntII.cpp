@@ -32,6 +32,7 @@
 #include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ServicosFuncoes.h"
@@ -1695,10 +1696,7 @@ bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)
         script.Add(&Banco(), QStringLiteral("DadosADO"));
         script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
         script.ExecutaScript(960);
-        LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>();
-        if (!lancador)
-            return false;
-        std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
+        std::unique_ptr<RelatorioScripts> relatorio = NovoRelatorio(ctx);
         // One parameter, the logged user's name (a new report holds none from before).
         relatorio->AdicionaParametro(ctx.NomeUsuario);
         return relatorio->Gera(QStringLiteral("RelPedido"),

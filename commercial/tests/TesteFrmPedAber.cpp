@@ -6,6 +6,7 @@
 #include "commercial/pedidos/FrmPedAber.h"
 #include "core/base/RegistroServicos.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
 #include "testkit/TelaTeste.h"
@@ -37,7 +38,7 @@ private:
     QObject m_objeto;
 };
 
-class LancadorGravado : public LancadorRelatorios {
+class LancadorGravado : public SubstitutoRelatorios {
 public:
     explicit LancadorGravado(Execucoes& e) : m_e(e) {}
     std::unique_ptr<RelatorioScripts> CriaRelatorio() override { return std::make_unique<RelatorioGravado>(m_e); }
@@ -53,7 +54,7 @@ protected:
         SuitePedido::SetUp();
         Sql("DELETE FROM cadscript WHERE id_script = 600");
         ctx->ctx.NomeUsuario = QStringLiteral("ANA");
-        ctx->ctx.Servicos().Registra<LancadorRelatorios>(std::make_shared<LancadorGravado>(execucoes));
+        ctx->ctx.Servicos().Registra<SubstitutoRelatorios>(std::make_shared<LancadorGravado>(execucoes));
     }
     void TearDown() override
     {

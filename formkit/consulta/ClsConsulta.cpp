@@ -12,6 +12,7 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
+#include "formkit/relatorios/ConsultaRelatorio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -220,9 +221,7 @@ void ClsConsulta::AbreRelatorio()
                                  m_ctx.TituloPrograma);
     const QString caminho = pasta + QLatin1Char('/') + m_arquivoRelatorio;
     m_caminhoRelatorio = caminho;
-    MotorRelatorioConsulta* motor = m_ctx.ServicoOuAviso<MotorRelatorioConsulta>();
-    if (!motor)
-        return;
+    MotorRelatorioConsulta* motor = &ConsultaRelatorio::MotorDaConsulta(m_ctx);
     // The report engine knows its templates by name; the message names the file it looked for.
     QString arquivo;
     if (!motor->Localiza(caminho, arquivo)) {

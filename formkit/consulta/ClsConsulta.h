@@ -137,8 +137,8 @@ private:
     std::unique_ptr<DBFunc> m_cn;
 };
 
-// What a report query needs from the report engine (reports/, above this library), which
-// registers it in the context's services. Without it report queries say it is not available.
+// What a report query needs from the report engine (formkit/relatorios/,
+// ConsultaRelatorio::MotorDaConsulta); a test may put its own in the context's services.
 class MotorRelatorioConsulta {
 public:
     static QString Funcao() { return QStringLiteral("O relatório de uma consulta"); }

@@ -19,6 +19,7 @@
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/consulta/ObjetosEstiloLinha.h"
+#include "formkit/relatorios/ConsultaRelatorio.h"
 #include "formkit/sistema/FrmSql.h"
 
 #include <QApplication>
@@ -529,9 +530,7 @@ void CtrlGrid::AtualizaGrid()
         if (m_consulta->IsCrystal()) {
             if (!m_consulta->ValidaVariaveis())
                 return;
-            MotorRelatorioConsulta* motor = m_ctx.ServicoOuAviso<MotorRelatorioConsulta>();
-            if (!motor)
-                return;
+            MotorRelatorioConsulta* motor = &ConsultaRelatorio::MotorDaConsulta(m_ctx);
             // Without its template (already said when it was opened) there is nothing to show.
             if (!m_consulta->TemRelatorio())
                 return;

@@ -15,6 +15,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ServicosFuncoes.h"
 
 #include <QButtonGroup>
@@ -761,10 +762,7 @@ void FormularioFiltros::DefineGrade(QTableView* grade)
 
 std::unique_ptr<RelatorioScripts> FormularioFiltros::NovoRelatorio()
 {
-    LancadorRelatorios* lancador = m_ctx.ServicoOuAviso<LancadorRelatorios>();
-    if (!lancador)
-        return nullptr;
-    return lancador->CriaRelatorio();
+    return ::NovoRelatorio(m_ctx);
 }
 
 bool FormularioFiltros::Visualiza(RelatorioScripts& relatorio, const QString& formula, bool modal, bool prompt,

@@ -93,7 +93,7 @@ public:
     void ImprimeGrade(ObjetoImpressora* destino = nullptr, const QString& total = QString(), double tamanhoFonte = 8);
 
     // ---- The report, through the report launcher
-    // A launcher for one run (nullptr after the "not available" message): hooks get its object.
+    // A launcher for one run (NovoRelatorio of the report engine): hooks get its object.
     std::unique_ptr<RelatorioScripts> NovoRelatorio();
     // The screen's template previewed with the formula (caption: the table's), or exported to a
     // PDF file (arquivoPdf not empty). False when it failed (the launcher said why).

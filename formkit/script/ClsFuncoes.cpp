@@ -19,6 +19,7 @@
 #include "core/telas/AbreFormulario.h"
 #include "core/telas/ModuloForm.h"
 #include "formkit/ModuloImpressao.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/GanchoScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
@@ -385,8 +386,7 @@ const QHash<QString, Membro>& MembrosFuncoes::Tabela()
         });
         def("CrystalCriaRelatorio", [](ClsFuncoes& f, ContextoSistema& c, Args& a) {
             a.N(0);
-            auto novo = Servico<LancadorRelatorios>(c).CriaRelatorio();
-            f.m_relatorio = std::move(novo);
+            f.m_relatorio = NovoRelatorio(c);
             return ValorVB();
         });
         def("CrystalRelatorio", [](ClsFuncoes& f, ContextoSistema&, Args& a) {

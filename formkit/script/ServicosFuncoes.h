@@ -4,12 +4,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <memory>
 
 class ContextoSistema;
 class QObject;
 
-// The report launcher that scripts fill and print (Funcoes.CrystalCriaRelatorio and the rest).
+// The report launcher that scripts and screens fill and print (Funcoes.CrystalCriaRelatorio and
+// the rest; NovoRelatorio in formkit/relatorios/ClsRelatorio_Vinculado.h makes one).
 class RelatorioScripts {
 public:
     virtual ~RelatorioScripts() = default;
@@ -99,11 +99,4 @@ public:
     static QString Funcao() { return QStringLiteral("O cálculo de orçamentos"); }
     virtual void AtualizaValoresOrcamento(qint32 IdOrcamento) = 0;
     virtual void CalculaVlrVendaOrcamento(qint32 IdOrcamento) = 0;
-};
-// Reports: a new launcher for each script that asks (and for the registers that print through it).
-class LancadorRelatorios {
-public:
-    virtual ~LancadorRelatorios() = default;
-    static QString Funcao() { return QStringLiteral("O lançador de relatórios"); }
-    virtual std::unique_ptr<RelatorioScripts> CriaRelatorio() = 0;
 };

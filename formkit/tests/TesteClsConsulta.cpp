@@ -457,7 +457,8 @@ TEST_F(Consulta, SeparaInstrucoes)
         EXPECT_EQ(ClsConsulta::SeparaInstrucoes(QString::fromUtf8(k.texto)), k.instrucoes) << k.texto;
 }
 
-TEST_F(Consulta, ConsultaDeRelatorioSemMotor)
+// Without a template of that name the kit's own engine says which file it looked for.
+TEST_F(Consulta, ConsultaDeRelatorioSemModelo)
 {
     ClsConsulta c(&ctx->ctx);
     EXPECT_TRUE(c.ConsultaOK("Pedidos.RPT {CadPed.Situacao} = 1"));
@@ -467,12 +468,14 @@ TEST_F(Consulta, ConsultaDeRelatorioSemMotor)
     const QStringList textos = ctx->dialogos.Textos();
     ASSERT_GE(textos.size(), 2);
     EXPECT_EQ(textos.at(0), "Configure o Caminho dos Relatorios no INI.");
-    EXPECT_EQ(textos.at(1), "O relatório de uma consulta não está disponível nesta instalação.");
+    EXPECT_TRUE(textos.at(1).startsWith("Não foi possível encontrar o arquivo "));
+    EXPECT_TRUE(textos.at(1).endsWith("/Relatorios/Pedidos.rel. Favor entrar em contato com o setor de suporte."))
+        << textos.at(1).toStdString();
     Variavel(c, "@Sit", 0, "2");
     EXPECT_EQ(c.SelecaoRelatorio(), "{CadPed.Situacao} = 1");
 }
 
-// The report engine as the report library registers it, reduced to what a report query asks.
+// A report engine put in the context's services, reduced to what a report query asks.
 class MotorFake : public MotorRelatorioConsulta {
 public:
     bool Localiza(const QString& caminho, QString& arquivo) override

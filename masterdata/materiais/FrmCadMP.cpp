@@ -12,6 +12,7 @@
 #include "formkit/TextoDigitado.h"
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "masterdata/PainelAnotacoes.h"
 #include "masterdata/grupos/ModuloGrupoH.h"
@@ -438,13 +439,8 @@ void FrmCadMP::DuplicaCadastro()
 
 void FrmCadMP::ImprimeFichas()
 {
-    auto* lancador = Contexto().Servicos().Procura<LancadorRelatorios>();
-    if (!lancador) {
-        Informa(RegistroServicos::MensagemIndisponivel(LancadorRelatorios::Funcao()));
-        return;
-    }
     try {
-        std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
+        std::unique_ptr<RelatorioScripts> relatorio = NovoRelatorio(Contexto());
         relatorio->AdicionaParametro(Contexto().NomeUsuario);
         // The code as a quoted text of the selection formula (a quote inside is doubled).
         const QString codigo = Text(0)->text().replace(QLatin1Char('"'), QLatin1String("\"\""));

@@ -6,6 +6,7 @@
 #include "formkit/cadastro/FormularioCadastro.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "masterdata/RegistroMasterdata.h"
 #include "masterdata/materiais/FrmCadMP.h"
@@ -563,7 +564,7 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
 {
     Produto("A\"1", "CHAPA", 1, chapa);
     QVector<LancadorGravado::Pedido> pedidos;
-    struct Lancador : LancadorRelatorios {
+    struct Lancador : SubstitutoRelatorios {
         explicit Lancador(QVector<LancadorGravado::Pedido>& pedidos) : pedidos(pedidos) {}
         std::unique_ptr<RelatorioScripts> CriaRelatorio() override
         {
@@ -571,7 +572,7 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
         }
         QVector<LancadorGravado::Pedido>& pedidos;
     };
-    ctx->ctx.Servicos().Registra<LancadorRelatorios>(std::make_shared<Lancador>(pedidos));
+    ctx->ctx.Servicos().Registra<SubstitutoRelatorios>(std::make_shared<Lancador>(pedidos));
     auto tela = Abre();
     tela.Clica("CmdFichas");
     ASSERT_EQ(pedidos.size(), 1);
@@ -579,9 +580,7 @@ TEST_F(MateriaPrima, FichasTecnicasPeloLancadorDeRelatorios)
     EXPECT_EQ(pedidos[0].formula, "{CadItemOrc.Par1} = \"A\"\"1\"");
     EXPECT_TRUE(pedidos[0].visualiza);
     EXPECT_EQ(pedidos[0].parametros, QVariantList{QStringLiteral("JOANA")});
-    ctx->ctx.Servicos().Remove<LancadorRelatorios>();
-    tela.Clica("CmdFichas");
-    EXPECT_EQ(tela.Mensagens(), QStringList{"O lançador de relatórios não está disponível nesta instalação."});
+    ctx->ctx.Servicos().Remove<SubstitutoRelatorios>();
 }
 
 TEST_F(MateriaPrima, DrillDownAbreOMaterialNoCodigo)

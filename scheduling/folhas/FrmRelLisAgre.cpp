@@ -7,6 +7,7 @@
 #include "core/dados/Parametros.h"
 #include "core/telas/AbreFormulario.h"
 #include "formkit/ModuloTextBox.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"

@@ -10,6 +10,7 @@
 #include "core/dados/Recordset.h"
 #include "core/servicos/ModuloGeralLogAlteracao.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/ClsFuncoes.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
@@ -74,7 +75,7 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
         DBFunc& db = *ctx.DBPrincipal;
         if (crystal) {
             const QString texto = TextoListaPosicoes(Lista);
-            std::unique_ptr<RelatorioScripts> rpt = ctx.Servico<LancadorRelatorios>().CriaRelatorio();
+            std::unique_ptr<RelatorioScripts> rpt = NovoRelatorio(ctx);
             rpt->AdicionaParametro(ctx.NomeUsuario);
             ClsCampo filtro;
             filtro.Descricao = QStringLiteral("OrdemServico");
@@ -170,7 +171,7 @@ void MarcaOSImpressa(ContextoSistema& ctx, qint32 NrServ)
 
 void ImprimeRelDimensionais(ContextoSistema& ctx, const ListaPosicoes& Lista)
 {
-    std::unique_ptr<RelatorioScripts> rpt = ctx.Servico<LancadorRelatorios>().CriaRelatorio();
+    std::unique_ptr<RelatorioScripts> rpt = NovoRelatorio(ctx);
     rpt->Visualiza(QStringLiteral("Rel_Dimensionais"),
                    QStringLiteral("{CadPos_1.Auto} in [") + TextoListaPosicoes(Lista) + QLatin1Char(']'), QString(),
                    true, false, true);

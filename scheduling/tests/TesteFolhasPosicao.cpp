@@ -13,6 +13,7 @@
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/consulta/CtrlGrid.h"
 #include "formkit/lookup/CtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "formkit/script/clsScript.h"
@@ -83,7 +84,7 @@ private:
     QObject m_objeto;
 };
 
-class LancadorGravado : public LancadorRelatorios {
+class LancadorGravado : public SubstitutoRelatorios {
 public:
     std::unique_ptr<RelatorioScripts> CriaRelatorio() override { return std::make_unique<RelatorioGravado>(chamadas); }
     QVector<ChamadaRelatorio> chamadas;
@@ -115,7 +116,7 @@ protected:
             return true;
         });
         m_lancador = std::make_shared<LancadorGravado>();
-        ctx->ctx.Servicos().Registra<LancadorRelatorios>(m_lancador);
+        ctx->ctx.Servicos().Registra<SubstitutoRelatorios>(m_lancador);
         f->Sql("UPDATE cademp SET empnom = 'Metalúrgica Teste', empcid = 'Joinville' WHERE codigo = 1");
         if (!f->Valor("SELECT 1 FROM cademp WHERE codigo = 1").isValid()) {
             f->Ordem(); // makes company 1
@@ -135,7 +136,7 @@ protected:
     {
         ModuloImpressao::DefineListaImpressoras({});
         ModuloImpressao::DefineEnumeracaoImpressoras({});
-        ctx->ctx.Servicos().Remove<LancadorRelatorios>();
+        ctx->ctx.Servicos().Remove<SubstitutoRelatorios>();
         SuiteProgramacao::TearDown();
     }
 

@@ -25,6 +25,7 @@
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
 #include "formkit/script/GanchoResposta.h"
 #include "formkit/script/GanchoScript.h"
@@ -643,12 +644,10 @@ void FrmFicha::CmdImprimir_Click()
 {
     ContextoSistema& ctx = Contexto();
     try {
-        if (LancadorRelatorios* lancador = ctx.ServicoOuAviso<LancadorRelatorios>()) {
-            // Previewed in a modal viewer, no print prompt, the template's own printer set-up.
-            lancador->CriaRelatorio()->Visualiza(QStringLiteral("RelFicha"),
-                                                 QStringLiteral("{CadFicha.NrOrc} = ") + QString::number(NrFicha()),
-                                                 QString(), true, false, true);
-        }
+        // Previewed in a modal viewer, no print prompt, the template's own printer set-up.
+        NovoRelatorio(ctx)->Visualiza(QStringLiteral("RelFicha"),
+                                      QStringLiteral("{CadFicha.NrOrc} = ") + QString::number(NrFicha()), QString(),
+                                      true, false, true);
     } catch (...) {
         TrataErro(ctx, QStringLiteral("FrmFicha.CmdImprimir_Click"), &Banco());
     }

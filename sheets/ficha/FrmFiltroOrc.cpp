@@ -19,6 +19,7 @@
 #include "formkit/grade/GridOptions.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ServicosFuncoes.h"
 #include "sheets/ServicosFicha.h"
 #include "sheets/ficha/ModeloLinhas.h"
@@ -525,14 +526,12 @@ void FrmFiltroOrc::CmdImprimir_Click()
         for (const auto& l : linhas)
             numeros << QString::number(static_cast<qint64>(RetornaNumero(l.value(0))));
         if (!numeros.isEmpty()) {
-            if (LancadorRelatorios* lancador = m_ctx.ServicoOuAviso<LancadorRelatorios>()) {
-                std::unique_ptr<RelatorioScripts> relatorio = lancador->CriaRelatorio();
-                relatorio->AdicionaParametro(m_ctx.NomeUsuario);
-                relatorio->CarregaRelatorio(QStringLiteral("RelFichaListar"),
-                                            QStringLiteral("{CadFicha.NrOrc} in[") + numeros.join(QLatin1Char(','))
-                                                + QLatin1Char(']'),
-                                            true, 1);
-            }
+            std::unique_ptr<RelatorioScripts> relatorio = NovoRelatorio();
+            relatorio->AdicionaParametro(m_ctx.NomeUsuario);
+            relatorio->CarregaRelatorio(QStringLiteral("RelFichaListar"),
+                                        QStringLiteral("{CadFicha.NrOrc} in[") + numeros.join(QLatin1Char(','))
+                                            + QLatin1Char(']'),
+                                        true, 1);
         }
     } catch (...) {
         TrataErro(m_ctx, std::current_exception(), QStringLiteral("FrmFiltroOrc.CmdImprimir_Click"));

@@ -17,7 +17,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "core/dados/GuardaTransacao.h"
-#include "reports/ClsRelatorio_Vinculado.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/tests/LeituraPdf.h"
-#include "reports/ClsRelatorio_Vinculado.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "stock/RegistroStock.h"
 #include "stock/telas/FrmMovEst.h"
 #include "testkit/SuiteBanco.h"

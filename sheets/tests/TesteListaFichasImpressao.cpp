@@ -4,8 +4,7 @@
 #include "core/base/RuntimeVB.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
-#include "reports/FrmViewer.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/FrmViewer.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmFiltroOrc.h"
 #include "sheets/ficha/ModeloLinhas.h"
@@ -65,7 +64,7 @@ TEST_F(ImpressaoListaFichas, OPdfTemAsFichasListadas)
         viewer.Form().close();
     });
     auto t = TelaTeste::Abre(*ctx, "FrmFiltroOrc",
-                             {RegistraFormkit, RegistraMasterdata, RegistraSheets, RegistraReports});
+                             {RegistraFormkit, RegistraMasterdata, RegistraSheets});
     t.Clica("CmdImprimir_1");
     EXPECT_EQ(vistas, 0) << "nothing before the first filtering";
     t.Clica("ChkCadPro");

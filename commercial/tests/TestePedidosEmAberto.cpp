@@ -5,8 +5,8 @@
 #include "commercial/pedidos/FrmPedAber.h"
 #include "commercial/tests/SuitePedido.h"
 #include "core/base/RegistroServicos.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "reports/RegistroReports.h"
 #include "testkit/TelaTeste.h"
 
 #include <QLineEdit>
@@ -35,13 +35,13 @@ TEST_F(ModeloPedidosEmAberto, FormulasDaTelaNoModelo)
     Linha(10, 3, {{"desenho", "FECHADA"}, {"situacao", 1}});
     Pedido(11, {{"praent", "2024-05-20"}, {"numpedcli", "A'B"}});
     Linha(11, 1, {{"desenho", "OUTRO-PEDIDO"}});
-    auto tela = TelaTeste::Abre(*ctx, "FrmPedAber", {RegistraCommercial, RegistraReports});
+    auto tela = TelaTeste::Abre(*ctx, "FrmPedAber", {RegistraCommercial});
     auto& f = tela.Form<FrmPedAber>();
     QTemporaryDir pasta;
     int n = 0;
     auto roda = [&](const QString& formula) {
         const QString pdf = pasta.filePath(QString("p%1.pdf").arg(++n));
-        auto relatorio = ctx->ctx.Servico<LancadorRelatorios>().CriaRelatorio();
+        auto relatorio = NovoRelatorio(ctx->ctx);
         EXPECT_TRUE(relatorio->Gera("PedidosEmAberto", formula, QString(), pdf));
         return TextoPdfAberto(pdf);
     };

@@ -1,6 +1,6 @@
-#include "reports/ModeloRelatorio.h"
+#include "formkit/relatorios/ModeloRelatorio.h"
 
-#include "reports/FormulaSelecao.h"
+#include "formkit/relatorios/FormulaSelecao.h"
 
 #include <QDir>
 #include <QFile>
@@ -516,8 +516,23 @@ QString SemCaixa(const QString& pasta, const QString& nome, QDir::Filters filtro
 }
 } // namespace
 
+} // namespace ModeloRelatorio
+
+// The shipped templates (:/formkit/relatorios/Relatorios/<name>.rel), loaded once from the static library.
+static void CarregaModelosEmbutidos()
+{
+    Q_INIT_RESOURCE(formkit_modelos);
+}
+
+namespace ModeloRelatorio {
+
 QString Arquivo(const QString& pastaPrograma, const QString& nome)
 {
+    static const bool modelos = [] {
+        CarregaModelosEmbutidos();
+        return true;
+    }();
+    Q_UNUSED(modelos);
     // The name comes from callers and data: a plain file name, never a path.
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ .-]*$"));
     if (!re.match(nome).hasMatch() || nome.contains(QLatin1String("..")))
@@ -531,7 +546,7 @@ QString Arquivo(const QString& pastaPrograma, const QString& nome)
                 return f;
         }
     }
-    const QString embutido = SemCaixa(QStringLiteral(":/reports/Relatorios"), base + QStringLiteral(".rel"),
+    const QString embutido = SemCaixa(QStringLiteral(":/formkit/relatorios/Relatorios"), base + QStringLiteral(".rel"),
                                       QDir::Files);
     return embutido;
 }

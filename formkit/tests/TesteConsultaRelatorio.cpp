@@ -8,8 +8,8 @@
 #include "core/base/RegistroFormularios.h"
 #include "formkit/consulta/ClsConsulta.h"
 #include "formkit/consulta/CtrlGrid.h"
-#include "reports/FrmViewer.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/FrmViewer.h"
+#include "formkit/RegistroFormkit.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        RegistraReports(ctx->ctx);
+        RegistraFormkit(ctx->ctx);
         Sql("DELETE FROM tb_consulta_acesso");
         Sql("DELETE FROM tb_campo");
         Sql("DELETE FROM tb_consulta");
@@ -188,7 +188,7 @@ TEST_F(ConsultaDeRelatorio, GradeMostraORelatorioNoSeuLugar)
 {
     const qint32 id = Consulta("Vendas.rpt {CadRelPed.Valor} >= 20");
     Coluna(id, "Cliente", "Cliente", 1, true);
-    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteRelatorios", {RegistraTela, RegistraReports});
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteRelatorios", {RegistraTela, RegistraFormkit});
     auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
     g.Abre(29);
     // A report query: manual refresh, no row limit, no export or grid printing, no grid.
@@ -264,7 +264,7 @@ TEST_F(ConsultaDeRelatorio, FormulaEVariaveisNuncaViramSql)
         Sql("DELETE FROM tb_consulta");
         const qint32 id = Consulta(k.texto);
         Coluna(id, "@Nome", "Nome do cliente", 1, false);
-        auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteRelatorios", {RegistraTela, RegistraReports});
+        auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteRelatorios", {RegistraTela, RegistraFormkit});
         auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
         g.Abre(29);
         ctx->dialogos.caixas.clear();
@@ -287,7 +287,7 @@ TEST_F(ConsultaDeRelatorio, ModeloAusenteDizOndeFalta)
 {
     ConfiguracaoInstalacao::Grava(ctx->ctx, "TelefoneSuporte", "(11) 4000-1234");
     Consulta("Inexistente.rpt");
-    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteRelatorios", {RegistraTela, RegistraReports});
+    auto tela = testkit::TelaTeste::Abre(*ctx, "FrmTesteRelatorios", {RegistraTela, RegistraFormkit});
     auto& g = tela.Controle<CtrlGrid>("CtrlGrid1");
     g.Abre(29);
     const QString esperado = "Não foi possível encontrar o arquivo "

@@ -1,13 +1,13 @@
-#include "reports/ConsultaRelatorio.h"
+#include "formkit/relatorios/ConsultaRelatorio.h"
 
 #include "core/base/ContextoSistema.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
 #include "core/dados/DBFunc.h"
 #include "core/servicos/ModuloGeralRotinas.h"
-#include "reports/FrmViewer.h"
-#include "reports/ModeloRelatorio.h"
-#include "reports/MotorRelatorio.h"
+#include "formkit/relatorios/FrmViewer.h"
+#include "formkit/relatorios/ModeloRelatorio.h"
+#include "formkit/relatorios/MotorRelatorio.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -236,6 +236,13 @@ QVector<MotorRelatorioConsulta::Campo> Campos(const ModeloRelatorio::Modelo& m,
 std::shared_ptr<MotorRelatorioConsulta> Cria(ContextoSistema& ctx)
 {
     return std::make_shared<Motor>(ctx);
+}
+
+MotorRelatorioConsulta& MotorDaConsulta(ContextoSistema& ctx)
+{
+    if (MotorRelatorioConsulta* m = ctx.Servicos().Procura<MotorRelatorioConsulta>())
+        return *m;
+    return *ctx.Servicos().Estado<Motor>([&ctx] { return std::make_shared<Motor>(ctx); });
 }
 
 } // namespace ConsultaRelatorio

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/MotorRelatorio.h"
+#include "formkit/relatorios/MotorRelatorio.h"
 
 #include <QDialog>
 #include <memory>

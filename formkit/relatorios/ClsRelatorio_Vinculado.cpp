@@ -1,15 +1,16 @@
-#include "reports/ClsRelatorio_Vinculado.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 
 #include "core/base/ConfiguracaoInstalacao.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
 #include "core/base/ErroSistema.h"
 #include "core/base/ModuloGeral.h"
+#include "core/base/RegistroServicos.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/sistema/FrmImp.h"
-#include "reports/FrmViewer.h"
+#include "formkit/relatorios/FrmViewer.h"
 
 #include <memory>
 #include <optional>
@@ -328,4 +329,48 @@ void ObjetoRelatorioScript::CarregaRelatorio(const QString& Relatorio, const QSt
 {
     m_r.CarregaRelatorio(Relatorio, Formula, VisualizaRPT, PromptImpressao, CaptionRelatorio, NumCopia, RemovePar,
                          SqlQuery, ExportaRPT, ExportaFormato);
+}
+
+namespace {
+
+// The launcher a screen or a script fills (Funcoes.CrystalCriaRelatorio, "RPT") and runs.
+class RelatorioVinculado : public RelatorioScripts {
+public:
+    explicit RelatorioVinculado(ContextoSistema& ctx) : m_rel(ctx), m_objeto(m_rel) {}
+    QObject* Objeto() override { return &m_objeto; }
+    void CarregaRelatorio(const QString& NomeArquivo, const QString& Filtro, bool Visualizar, int NumCopia) override
+    {
+        m_rel.CarregaRelatorio(NomeArquivo, Filtro, Visualizar, false, QString(), NumCopia);
+    }
+    bool Gera(const QString& NomeArquivo, const QString& Filtro, const QString& Caption,
+              const QString& ArquivoPdf) override
+    {
+        if (ArquivoPdf.isEmpty())
+            m_rel.CarregaRelatorio(NomeArquivo, Filtro, true, true, Caption, 1, true);
+        else
+            m_rel.CarregaRelatorio(NomeArquivo, Filtro, false, false, QString(), 1, true, QString(), true,
+                                   ClsRelatorio_Vinculado::FormatoPdf, ArquivoPdf);
+        return m_rel.UltimaExecucaoOk();
+    }
+    bool Visualiza(const QString& NomeArquivo, const QString& Filtro, const QString& Caption, bool Modal,
+                   bool PromptImpressao, bool ConfigImpressao) override
+    {
+        m_rel.CarregaRelatorio(NomeArquivo, Filtro, true, PromptImpressao, Caption, 1, true, QString(), false, 0,
+                               QString(), true, Modal, nullptr, 0, ConfigImpressao);
+        return m_rel.UltimaExecucaoOk();
+    }
+    void AdicionaParametro(const QVariant& Valor) override { m_rel.Parametro.Add(Valor); }
+
+private:
+    ClsRelatorio_Vinculado m_rel;
+    ObjetoRelatorioScript m_objeto;
+};
+
+} // namespace
+
+std::unique_ptr<RelatorioScripts> NovoRelatorio(ContextoSistema& ctx)
+{
+    if (SubstitutoRelatorios* s = ctx.Servicos().Procura<SubstitutoRelatorios>())
+        return s->CriaRelatorio();
+    return std::make_unique<RelatorioVinculado>(ctx);
 }

@@ -1,4 +1,4 @@
-#include "reports/FormulaSelecao.h"
+#include "formkit/relatorios/FormulaSelecao.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #pragma once
-#include "reports/MotorRelatorio.h"
+#include "formkit/relatorios/MotorRelatorio.h"
+#include "formkit/script/ServicosFuncoes.h"
 
 #include <QObject>
 #include <QPageLayout>
@@ -8,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 class ContextoSistema;
 class ObjetoImpressora;
@@ -140,4 +142,17 @@ private:
     QObject* OrdemObj() { return &m_r.Ordem; }
     QObject* OrdemTipoObj() { return &m_r.OrdemTipo; }
     ClsRelatorio_Vinculado& m_r;
+};
+
+// A new launcher as the screens and the scripts fill and run it (RelatorioScripts over one
+// ClsRelatorio_Vinculado of the context). When the context's services hold a
+// SubstitutoRelatorios, it makes the launcher instead: a test records what a screen asked to
+// print; the program registers none.
+std::unique_ptr<RelatorioScripts> NovoRelatorio(ContextoSistema& ctx);
+
+class SubstitutoRelatorios {
+public:
+    virtual ~SubstitutoRelatorios() = default;
+    static QString Funcao() { return QStringLiteral("O substituto do lançador de relatórios"); }
+    virtual std::unique_ptr<RelatorioScripts> CriaRelatorio() = 0;
 };

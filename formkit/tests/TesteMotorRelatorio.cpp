@@ -14,10 +14,9 @@
 #include "formkit/script/clsScript.h"
 #include "formkit/sistema/FrmImp.h"
 #include "formkit/tests/LeituraPdf.h"
-#include "reports/ClsRelatorio_Vinculado.h"
-#include "reports/FrmViewer.h"
-#include "reports/MotorRelatorio.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
+#include "formkit/relatorios/FrmViewer.h"
+#include "formkit/relatorios/MotorRelatorio.h"
 #include "testkit/ServicosTeste.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
@@ -164,7 +163,7 @@ protected:
     void SetUp() override
     {
         SuiteBanco::SetUp();
-        RegistraReports(ctx->ctx);
+        RegistraFormkit(ctx->ctx);
         Sql("DROP TABLE IF EXISTS cadrelitem");
         Sql("DROP TABLE IF EXISTS cadrelped");
         Sql("DROP TABLE IF EXISTS cadrelcli");
@@ -607,7 +606,7 @@ class ExemplosEmbutidos : public testkit::SuiteBancoAtualizado {};
 
 TEST_F(ExemplosEmbutidos, RodamNoEsquemaDoPrograma)
 {
-    RegistraReports(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
     Sql("INSERT INTO cadpro (codigo, descricao, precus, tipoproduto) VALUES ('P001', 'Chapa 2 mm', 12.5, 1), "
         "('P002', 'Perfil U', 0, 1), ('P003', 'Suporte soldado', 80, 3), ('P004', 'Tinta', 30, 2)");
     Sql("INSERT INTO cadcli (codicli, nomecli, endcli, cidacli, estacli, cepcli) VALUES "
@@ -700,7 +699,7 @@ TEST(ImprimeTexto, QuebraEntreAsMargens)
 TEST_F(ExemplosEmbutidos, ScriptUsaOLancador)
 {
     RegistraFormkit(ctx->ctx);
-    RegistraReports(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
     Sql("delete from cadscript");
     auto r = db->ExecutaInstrucao(
         QStringLiteral("insert into cadscript (id_script, fonte) values (?, ?)"),
@@ -779,7 +778,7 @@ TEST_F(Relatorios, PapelDoModeloNoPdf)
 // selected by the material's code, one group per material.
 TEST_F(ExemplosEmbutidos, FichasDaMateriaPrima)
 {
-    RegistraReports(ctx->ctx);
+    RegistraFormkit(ctx->ctx);
     Sql("INSERT INTO cadpro (codigo, descricao, tipoproduto) VALUES ('MP1', 'CHAPA 2MM ACO', 1), "
         "('MP2', 'TUBO 1POL', 1)");
     Sql("INSERT INTO cadcli (codicli, nomecli) VALUES (5, 'ALFA'), (6, 'BETA'), (7, 'GAMA') ON CONFLICT DO NOTHING");

@@ -1,4 +1,4 @@
-#include "reports/FrmViewer.h"
+#include "formkit/relatorios/FrmViewer.h"
 
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"

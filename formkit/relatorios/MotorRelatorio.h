@@ -1,6 +1,6 @@
 #pragma once
 #include "core/dados/Recordset.h"
-#include "reports/ModeloRelatorio.h"
+#include "formkit/relatorios/ModeloRelatorio.h"
 
 #include <QColor>
 #include <QHash>

@@ -7,7 +7,6 @@
 #include "commercial/tests/SuiteOrcamento.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/clsScript.h"
-#include "reports/RegistroReports.h"
 #include "testkit/ServicosTeste.h"
 #include "testkit/ServidorSmtp.h"
 #include "testkit/TelaTeste.h"
@@ -85,7 +84,7 @@ protected:
     }
     TelaTeste Editor()
     {
-        auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial, RegistraReports});
+        auto tela = TelaTeste::Abre(*ctx, "FrmCadOrcTez", {RegistraCommercial});
         ctx->ctx.Servicos().Registra<AberturaDesktop>(std::make_shared<testkit::DesktopArquivos>(m_abertos));
         return tela;
     }

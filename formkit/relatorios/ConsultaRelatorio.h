@@ -32,5 +32,8 @@ QVector<MotorRelatorioConsulta::Campo> Campos(const ModeloRelatorio::Modelo& mod
 QStringList Referencias(const ModeloRelatorio::Modelo& modelo);
 
 std::shared_ptr<MotorRelatorioConsulta> Cria(ContextoSistema& ctx);
+// The engine a report query runs on: the one a test put in the context's services, or this
+// engine's own (one per context).
+MotorRelatorioConsulta& MotorDaConsulta(ContextoSistema& ctx);
 
 } // namespace ConsultaRelatorio

@@ -4,7 +4,6 @@
 #include "commercial/pedidos/FrmPedIntII.h"
 #include "commercial/tests/SuitePedido.h"
 #include "formkit/script/clsScript.h"
-#include "reports/RegistroReports.h"
 #include "testkit/TelaTeste.h"
 
 #include <QProcess>
@@ -39,7 +38,7 @@ TEST_F(ModeloRelPedido, PedidoPeloModelo)
     // The hook runs first, with the form's controls.
     clsScript(&ctx->ctx).SalvaScript(
         960, "DadosADO.ExecutaComando \"update cadped set contato = 'VIA \" & Text_0.Text & \"' where nrped = 12\"");
-    auto tela = TelaTeste::Abre(*ctx, "FrmPedIntII", {RegistraCommercial, RegistraReports});
+    auto tela = TelaTeste::Abre(*ctx, "FrmPedIntII", {RegistraCommercial});
     auto& form = tela.Form<FrmPedIntII>();
     ASSERT_EQ(form.NrPed(), 12);
     EXPECT_TRUE(form.Botao("CmdImprimir")->isVisibleTo(&form));

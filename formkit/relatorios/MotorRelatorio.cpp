@@ -1,11 +1,11 @@
-#include "reports/MotorRelatorio.h"
+#include "formkit/relatorios/MotorRelatorio.h"
 
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/Recordset.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/CodigoBarras.h"
-#include "reports/FormulaSelecao.h"
+#include "formkit/relatorios/FormulaSelecao.h"
 
 #include <QDate>
 #include <QDateTime>

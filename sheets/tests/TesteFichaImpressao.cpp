@@ -4,8 +4,7 @@
 #include "core/base/ConfiguracaoUsuario.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
-#include "reports/FrmViewer.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/FrmViewer.h"
 #include "sheets/RegistroSheets.h"
 #include "sheets/ficha/FrmFicha.h"
 #include "testkit/SuiteBanco.h"
@@ -65,7 +64,7 @@ TEST_F(ImpressaoFicha, OPdfTemCabecalhoLinhasPorTipoETotais)
         viewer.Form().close();
     });
     FrmFicha::DefineNrInicio(ctx->ctx, 7);
-    auto t = TelaTeste::Abre(*ctx, "FrmFicha", {RegistraFormkit, RegistraMasterdata, RegistraSheets, RegistraReports});
+    auto t = TelaTeste::Abre(*ctx, "FrmFicha", {RegistraFormkit, RegistraMasterdata, RegistraSheets});
     ASSERT_EQ(t.Texto("LblNr"), "000007");
     t.Clica("CmdImprimir");
     ASSERT_EQ(vistas, 1);

@@ -2,9 +2,9 @@
 // selection formula, whose values stay values; the preview (the viewer's PDF) and the PDF the
 // screen writes itself, both read back with pdftotext, hold exactly the rows selected.
 #include "core/base/RegistroFormularios.h"
+#include "formkit/RegistroFormkit.h"
 #include "formkit/filtros/FormularioFiltros.h"
-#include "reports/FrmViewer.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/FrmViewer.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
@@ -70,7 +70,7 @@ protected:
 TEST_F(TelaFiltrosRelatorio, FormulaDosFiltrosNaVisualizacaoENoPdf)
 {
     QTemporaryDir pasta;
-    auto tela = TelaTeste::Abre(*ctx, "FrmTesteRelatorioFiltros", {RegistraReports, RegistraTesteRelatorioFiltros});
+    auto tela = TelaTeste::Abre(*ctx, "FrmTesteRelatorioFiltros", {RegistraFormkit, RegistraTesteRelatorioFiltros});
     auto& f = tela.Form<FrmTesteRelatorioFiltros>();
     struct Caso {
         const char* codigo;

@@ -1,8 +1,8 @@
 // The template parser: the shipped example read into its model, each kind of fault refused with
 // its line, and the installation's copy of a template found before the shipped one.
 #include "core/base/ContextoSistema.h"
-#include "reports/ModeloRelatorio.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/ModeloRelatorio.h"
+#include "formkit/RegistroFormkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +23,9 @@ QString LeArquivo(const QString& caminho)
 TEST(ModeloRelatorio, ExemploEmbutidoLidoPorInteiro)
 {
     ContextoSistema ctx;
-    RegistraReports(ctx);
+    RegistraFormkit(ctx);
     const QString arquivo = Arquivo(QString(), QStringLiteral("exemplo"));
-    ASSERT_EQ(arquivo, QStringLiteral(":/reports/Relatorios/Exemplo.rel"));
+    ASSERT_EQ(arquivo, QStringLiteral(":/formkit/relatorios/Relatorios/Exemplo.rel"));
     const Resultado r = Le(LeArquivo(arquivo), QStringLiteral("Exemplo.rel"));
     ASSERT_TRUE(r.Ok) << r.Erro.toStdString();
     const Modelo& m = r.Modelo;
@@ -139,11 +139,11 @@ TEST(ModeloRelatorio, CadaFaltaRecusadaComSuaLinha)
 TEST(ModeloRelatorio, CopiaDaInstalacaoAntesDaEmbutida)
 {
     ContextoSistema ctx;
-    RegistraReports(ctx);
+    RegistraFormkit(ctx);
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     // Without the installation's folder, the shipped copy.
-    EXPECT_EQ(Arquivo(pasta.path(), QStringLiteral("Exemplo")), QStringLiteral(":/reports/Relatorios/Exemplo.rel"));
+    EXPECT_EQ(Arquivo(pasta.path(), QStringLiteral("Exemplo")), QStringLiteral(":/formkit/relatorios/Relatorios/Exemplo.rel"));
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("relatorios")));
     QFile f(pasta.path() + QStringLiteral("/relatorios/EXEMPLO.rel"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

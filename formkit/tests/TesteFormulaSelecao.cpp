@@ -1,7 +1,7 @@
 // The selection-formula compiler: each formula's SQL and bound values, the refusals with their
 // place, the AND-join with a template's formula, and the compiled conditions run on the test
 // server against a small table.
-#include "reports/FormulaSelecao.h"
+#include "formkit/relatorios/FormulaSelecao.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QDate>

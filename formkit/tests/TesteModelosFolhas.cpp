@@ -1,8 +1,8 @@
 // The templates of the position sheets and their lists, run through the launcher on the test
 // server with the formulas their screens hand over, read back from the PDFs.
 #include "core/base/ContextoSistema.h"
-#include "reports/ClsRelatorio_Vinculado.h"
-#include "reports/RegistroReports.h"
+#include "formkit/relatorios/ClsRelatorio_Vinculado.h"
+#include "formkit/RegistroFormkit.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QFile>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         SuiteBancoAtualizado::SetUp();
-        RegistraReports(ctx->ctx);
+        RegistraFormkit(ctx->ctx);
         Sql("INSERT INTO cademp (codigo) OVERRIDING SYSTEM VALUE SELECT 1 WHERE NOT EXISTS "
             "(SELECT 1 FROM cademp WHERE codigo = 1)");
         Sql("INSERT INTO cadcli (codicli, nomecli) VALUES (801, 'CLIENTE MODELO')");
