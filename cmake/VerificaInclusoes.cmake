@@ -4,7 +4,8 @@
 # tests/ folder has its subsystem's level (core/tests that of core's top layer) and may also use
 # testkit/; registro/ (every subsystem's registration) sits above every subsystem; testkit/, bench/
 # and app/ are not checked here (nothing may include app/ or bench/; the test kit's include root
-# holds it to core/).
+# holds it to core/). The report engine (formkit/relatorios/) is part of formkit and has its level:
+# every subsystem above the kit includes it.
 
 # The build folder holds links to the source folders (the include roots): never followed.
 cmake_policy(SET CMP0009 NEW)
