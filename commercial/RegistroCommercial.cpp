@@ -38,13 +38,6 @@ private:
     ContextoSistema& m_ctx;
 };
 
-template <typename F>
-void registra(ContextoSistema& ctx, const char* nome)
-{
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QLatin1String(nome)))
-        ctx.Formularios->Registra(QLatin1String(nome), [](ContextoSistema& c) -> QWidget* { return new F(c); });
-}
-
 } // namespace
 
 void RegistraCommercial(ContextoSistema& ctx)
@@ -60,20 +53,24 @@ void RegistraCommercial(ContextoSistema& ctx)
     InstaladorObjetos::RegistraSemente(ctx, 48, &SementesCRM::InsereTiposRegraUsuario);
     InstaladorObjetos::RegistraSemente(ctx, 158, &SementesCRM::InsereCadastrosCRM);
     ctx.Servicos().Registra<OrcamentosScripts>(std::make_shared<OrcamentosScriptsCommercial>(ctx));
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadOrcTez")))
-        ctx.Formularios->Registra(QStringLiteral("FrmCadOrcTez"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmCadOrcTez(c); });
-    registra<FrmPedIntII>(ctx, "FrmPedIntII");
-    registra<FrmPedMtv>(ctx, "FrmPedMtv");
-    registra<FrmPedMtvAlt>(ctx, "FrmPedMtvAlt");
-    registra<FrmBusCon>(ctx, "FrmBusCon");
-    registra<FrmPedItem>(ctx, "FrmPedItem");
+    using R = RegistroFormularios;
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("commercial"), {
+        {"FrmCadOrcTez", R::Novo<FrmCadOrcTez>},
+        {"FrmPedIntII", R::Novo<FrmPedIntII>},
+        {"FrmPedMtv", R::Novo<FrmPedMtv>},
+        {"FrmPedMtvAlt", R::Novo<FrmPedMtvAlt>},
+        {"FrmBusCon", R::Novo<FrmBusCon>},
+        {"FrmPedItem", R::Novo<FrmPedItem>},
+        {"FrmRelPed", R::Novo<FrmRelPed>},
+        {"FrmPedAber", R::Novo<FrmPedAber>},
+        {"FrmSelPed", R::Novo<FrmSelPed>},
+    });
+    // clang-format on
+    // the screens other libraries open, with their arguments
     RegistraTela<TelaItensPedidoOS, FrmPedItem>(ctx, QStringLiteral("FrmPedItem"),
                                                 [](FrmPedItem& f, const TelaItensPedidoOS& a) {
                                                     f.Escolhida = a.Escolhida;
                                                     f.setNrPed(a.NrPed);
                                                 });
-    registra<FrmRelPed>(ctx, "FrmRelPed");
-    registra<FrmPedAber>(ctx, "FrmPedAber");
-    registra<FrmSelPed>(ctx, "FrmSelPed");
 }

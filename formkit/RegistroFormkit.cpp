@@ -6,8 +6,17 @@
 #include "formkit/listagem/FrmListar2.h"
 #include "formkit/script/FrmCodeFonte.h"
 #include "formkit/script/GanchoScript.h"
-#include "formkit/sistema/RegistroFerramentas.h"
-#include "formkit/sistema/RegistroSistema.h"
+#include "formkit/sistema/FrmBar.h"
+#include "formkit/sistema/FrmCadUsu.h"
+#include "formkit/sistema/FrmCentral.h"
+#include "formkit/sistema/FrmConvHora.h"
+#include "formkit/sistema/FrmEscolheArq.h"
+#include "formkit/sistema/FrmImp.h"
+#include "formkit/sistema/FrmNivelAcesso.h"
+#include "formkit/sistema/FrmOpcao.h"
+#include "formkit/sistema/FrmParametros.h"
+#include "formkit/sistema/FrmSelEMailContatos.h"
+#include "formkit/sistema/FrmSql.h"
 
 #include <QWidget>
 
@@ -24,16 +33,29 @@ private:
 
 void RegistraFormkit(ContextoSistema& ctx)
 {
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCodeFonte")))
-        ctx.Formularios->Registra(QStringLiteral("FrmCodeFonte"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmCodeFonte(c); });
-    // The listing dialog, which scripts open by name; the caller fills its members before showing it.
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmListar2")))
-        ctx.Formularios->Registra(QStringLiteral("FrmListar2"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmListar2(c); });
-    RegistraFerramentasSistema(ctx);
-    // The core's own forms that stand on this library (rights, options, parameters).
-    RegistraSistema(ctx);
+    using R = RegistroFormularios;
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("formkit"), {
+        {"FrmCodeFonte", R::Novo<FrmCodeFonte>},
+        // the listing dialog, which scripts open by name; the caller fills its members before showing it
+        {"FrmListar2", R::Novo<FrmListar2>},
+        // the core's tools that stand on the kit: the users register, the SQL console, the support
+        // portal and the online help, the small shared dialogs, the contacts window
+        {"FrmCadUsu", R::Novo<FrmCadUsu>},
+        {"FrmSql", R::Novo<FrmSql>},
+        {"FrmCentral", R::Novo<FrmCentral>},
+        {"FrmEscolheArq", R::Novo<FrmEscolheArq>},
+        {"FrmConvHora", R::Novo<FrmConvHora>},
+        {"FrmImp", R::Novo<FrmImp>},
+        {"FrmBar", [](ContextoSistema&) -> QWidget* { return new FrmBar; }},
+        {"FrmSelEMailContatos", R::Novo<FrmSelEMailContatos>},
+        // the core's forms that stand on the kit: the group rights editor, the options, the
+        // maker-only parameters
+        {"FrmNivelAcesso", R::Novo<FrmNivelAcesso>},
+        {"FrmOpcao", R::Novo<FrmOpcao>},
+        {"frmparametros", R::Novo<FrmParametros>},
+    });
+    // clang-format on
     // The main window's start-up script (hook 10000) sees the window, the data-access object and
     // the function object.
     ctx.Servicos().Registra<ServicoScriptTela>(std::make_shared<ScriptTelaFormkit>(ctx));

@@ -100,15 +100,6 @@ private:
     ContextoSistema& m_ctx;
 };
 
-// A form the other screens open by name.
-template <class F>
-void Registra(ContextoSistema& ctx, const char* nome)
-{
-    const QString n = QLatin1String(nome);
-    if (ctx.Formularios && !ctx.Formularios->Registrado(n))
-        ctx.Formularios->Registra(n, [](ContextoSistema& c) -> QWidget* { return new F(c); });
-}
-
 // The screens the service orders open, with their arguments.
 void RegistraTelasContratadas(ContextoSistema& ctx)
 {
@@ -141,47 +132,31 @@ void RegistraScheduling(ContextoSistema& ctx)
     RegistraTelasContratadas(ctx);
     CarregaRecursosScheduling();
     InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/scheduling/sql"));
+    using R = RegistroFormularios;
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("scheduling"), {
+        {"FrmAceSeq", R::Novo<FrmAceSeq>},
+        {"FrmAcoDiaPos", R::Novo<FrmAcoDiaPos>},
+        {"FrmFabrica", R::Novo<FrmFabrica>},
+        {"FrmAgruOS", R::Novo<FrmAgruOS>},
+        {"FrmAgruOS2", R::Novo<FrmAgruOS2>},
+        {"FrmAltApon", R::Novo<FrmAltApon>},
+        {"FrmApont2", R::Novo<FrmApont2>},
+        {"FrmEditaSolServ", R::Novo<FrmEditaSolServ>},
+        {"FrmObsApon", R::Novo<FrmObsApon>},
+        {"FrmPrioriSeq", R::Novo<FrmPrioriSeq>},
+        {"FrmCargMaq", R::Novo<FrmCargMaq>},
+        // the position sheets' print screens
+        {"FrmRelPos", R::Novo<FrmRelPos>},
+        {"FrmRelOSLibImp", R::Novo<FrmRelOSLibImp>},
+        {"FrmOSSemProg", R::Novo<FrmOSSemProg>},
+        {"FrmRelLisAgre", R::Novo<FrmRelLisAgre>},
+        {"FrmLoteOS", R::Novo<FrmLoteOS>},
+    });
+    // clang-format on
     auto reprogramacao = std::make_shared<ReprogramacaoScheduling>(ctx);
     ctx.Servicos().Registra<ReprogramacaoSequenciasOS>(reprogramacao);
     ctx.Servicos().Registra<ProgramacaoScripts>(reprogramacao);
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAceSeq")))
-        ctx.Formularios->Registra(QStringLiteral("FrmAceSeq"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmAceSeq(c); });
     ctx.Servicos().Registra<ServicoEditorOperacao>(std::make_shared<EditorOperacaoScheduling>(ctx));
     ctx.Servicos().Registra<CAMScripts>(std::make_shared<DespachoCAMScheduling>(ctx));
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAcoDiaPos")))
-        ctx.Formularios->Registra(QStringLiteral("FrmAcoDiaPos"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmAcoDiaPos(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFabrica")))
-        ctx.Formularios->Registra(QStringLiteral("FrmFabrica"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmFabrica(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS2")))
-        ctx.Formularios->Registra(QStringLiteral("FrmAgruOS2"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS2(c); });
-    Registra<FrmAltApon>(ctx, "FrmAltApon");
-    Registra<FrmApont2>(ctx, "FrmApont2");
-    Registra<FrmEditaSolServ>(ctx, "FrmEditaSolServ");
-    Registra<FrmObsApon>(ctx, "FrmObsApon");
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmAgruOS")))
-        ctx.Formularios->Registra(QStringLiteral("FrmAgruOS"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmAgruOS(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmPrioriSeq")))
-        ctx.Formularios->Registra(QStringLiteral("FrmPrioriSeq"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmPrioriSeq(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCargMaq")))
-        ctx.Formularios->Registra(QStringLiteral("FrmCargMaq"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmCargMaq(c); });
-    // The position sheets' print screens.
-    if (ctx.Formularios) {
-        const std::pair<const char*, QWidget* (*)(ContextoSistema&)> folhas[] = {
-            {"FrmRelPos", [](ContextoSistema& c) -> QWidget* { return new FrmRelPos(c); }},
-            {"FrmRelOSLibImp", [](ContextoSistema& c) -> QWidget* { return new FrmRelOSLibImp(c); }},
-            {"FrmOSSemProg", [](ContextoSistema& c) -> QWidget* { return new FrmOSSemProg(c); }},
-            {"FrmRelLisAgre", [](ContextoSistema& c) -> QWidget* { return new FrmRelLisAgre(c); }},
-            {"FrmLoteOS", [](ContextoSistema& c) -> QWidget* { return new FrmLoteOS(c); }},
-        };
-        for (const auto& [nome, cria] : folhas)
-            if (!ctx.Formularios->Registrado(QString::fromLatin1(nome)))
-                ctx.Formularios->Registra(QString::fromLatin1(nome), cria);
-    }
 }

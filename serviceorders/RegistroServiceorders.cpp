@@ -68,13 +68,37 @@ bool NoServidor(ContextoSistema& ctx)
     return false;
 }
 
+// The order forms open only on the server's database.
 template <class F>
-void Registra(ContextoSistema& ctx, const char* nome)
+QWidget* NovaNoServidor(ContextoSistema& c)
 {
-    const QString n = QString::fromLatin1(nome);
-    if (ctx.Formularios->Registrado(n))
-        return;
-    ctx.Formularios->Registra(n, [](ContextoSistema& c) -> QWidget* { return NoServidor(c) ? new F(c) : nullptr; });
+    return NoServidor(c) ? new F(c) : nullptr;
+}
+
+// The request list adds to the open mass change's list.
+QWidget* NovaListaPedidos(ContextoSistema& c)
+{
+    if (!NoServidor(c))
+        return nullptr;
+    FrmAltPed* lista = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((lista = qobject_cast<FrmAltPed*>(w)))
+            break;
+    return new FrmAltPedFiltro(c, lista);
+}
+
+// The positions editor checks its own right when it opens, whoever opens it.
+QWidget* NovaTelaPosicoes(ContextoSistema& c)
+{
+    if (!NoServidor(c))
+        return nullptr;
+    if (!ClsAcesso(&c).Liberado(QStringLiteral("MnPos"))) {
+        if (c.dialogos)
+            c.dialogos->Mensagem(QStringLiteral("Seu grupo não tem permissão para abrir esta tela."),
+                                 Dialogos::Icone::Informacao, c.TituloPrograma);
+        return nullptr;
+    }
+    return new FrmPos(c);
 }
 
 // The sheet editor's "Define Material": the same dialog, in sheet mode, modal over the editor.
@@ -118,41 +142,21 @@ void RegistraServiceorders(ContextoSistema& ctx)
                                                   });
     RegistraTela<TelaPosicoesOS, FrmPos>(ctx, QStringLiteral("FrmPos"),
                                          [](FrmPos& f, const TelaPosicoesOS& a) { f.AbreOS(a.Numero); });
-    if (!ctx.Formularios)
-        return;
-    Registra<FrmOS>(ctx, "FrmOS");
-    Registra<frmFiltroOs>(ctx, "frmFiltroOs");
-    Registra<FrmOSListar>(ctx, "FrmOSListar");
-    Registra<FrmLisOS>(ctx, "FrmLisOS");
-    Registra<FrmCopia>(ctx, "FrmCopia");
-    Registra<FrmCopOS>(ctx, "FrmCopOS");
-    Registra<FrmAltPed>(ctx, "FrmAltPed");
-    // the request list adds to the open mass change's list
-    if (!ctx.Formularios->Registrado(QStringLiteral("FrmAltPedFiltro")))
-        ctx.Formularios->Registra(QStringLiteral("FrmAltPedFiltro"), [](ContextoSistema& c) -> QWidget* {
-            if (!NoServidor(c))
-                return nullptr;
-            FrmAltPed* lista = nullptr;
-            for (QWidget* w : QApplication::allWidgets())
-                if ((lista = qobject_cast<FrmAltPed*>(w)))
-                    break;
-            return new FrmAltPedFiltro(c, lista);
-        });
-    Registra<FrmCadSeqPdr>(ctx, "FrmCadSeqPdr");
-    Registra<FrmSeqPadrao>(ctx, "FrmSeqPadrao");
-    Registra<FrmDefineMaterial>(ctx, "FrmDefineMaterial");
-    Registra<FrmCadSeqLK>(ctx, "FrmCadSeqLK");
-    // the positions editor checks its own right when it opens, whoever opens it
-    if (!ctx.Formularios->Registrado(QStringLiteral("FrmPos")))
-        ctx.Formularios->Registra(QStringLiteral("FrmPos"), [](ContextoSistema& c) -> QWidget* {
-            if (!NoServidor(c))
-                return nullptr;
-            if (!ClsAcesso(&c).Liberado(QStringLiteral("MnPos"))) {
-                if (c.dialogos)
-                    c.dialogos->Mensagem(QStringLiteral("Seu grupo não tem permissão para abrir esta tela."),
-                                         Dialogos::Icone::Informacao, c.TituloPrograma);
-                return nullptr;
-            }
-            return new FrmPos(c);
-        });
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("serviceorders"), {
+        {"FrmOS", NovaNoServidor<FrmOS>},
+        {"frmFiltroOs", NovaNoServidor<frmFiltroOs>},
+        {"FrmOSListar", NovaNoServidor<FrmOSListar>},
+        {"FrmLisOS", NovaNoServidor<FrmLisOS>},
+        {"FrmCopia", NovaNoServidor<FrmCopia>},
+        {"FrmCopOS", NovaNoServidor<FrmCopOS>},
+        {"FrmAltPed", NovaNoServidor<FrmAltPed>},
+        {"FrmAltPedFiltro", NovaListaPedidos},
+        {"FrmCadSeqPdr", NovaNoServidor<FrmCadSeqPdr>},
+        {"FrmSeqPadrao", NovaNoServidor<FrmSeqPadrao>},
+        {"FrmDefineMaterial", NovaNoServidor<FrmDefineMaterial>},
+        {"FrmCadSeqLK", NovaNoServidor<FrmCadSeqLK>},
+        {"FrmPos", NovaTelaPosicoes},
+    });
+    // clang-format on
 }

@@ -102,6 +102,19 @@ public:
     }
 };
 
+// The formulas are the maker's: the session must have logged in as the maker, whatever opened the
+// form.
+QWidget* NovaTelaFormulas(ContextoSistema& c)
+{
+    if (!c.LoginFabricante) {
+        if (c.dialogos)
+            c.dialogos->Mensagem(QStringLiteral("Somente o suporte do fabricante pode abrir esta tela."),
+                                 Dialogos::Icone::Informacao, c.TituloPrograma);
+        return nullptr;
+    }
+    return new FrmCadFormula(c);
+}
+
 } // namespace
 
 void RegistraSheets(ContextoSistema& ctx)
@@ -109,34 +122,18 @@ void RegistraSheets(ContextoSistema& ctx)
     // The installer reads :/sheets/sql/<name>.sql.
     CarregaRecursosSheets();
     InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/sheets/sql"));
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmCadFormula")))
-        ctx.Formularios->Registra(QStringLiteral("FrmCadFormula"), [](ContextoSistema& c) -> QWidget* {
-            // The formulas are the maker's: the session must have logged in as the maker, whatever
-            // opened the form.
-            if (!c.LoginFabricante) {
-                if (c.dialogos)
-                    c.dialogos->Mensagem(QStringLiteral("Somente o suporte do fabricante pode abrir esta tela."),
-                                         Dialogos::Icone::Informacao, c.TituloPrograma);
-                return nullptr;
-            }
-            return new FrmCadFormula(c);
-        });
-    // The quote note, asked by the projects' printing and reachable by scripts.
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmObsOrc")))
-        ctx.Formularios->Registra(QStringLiteral("FrmObsOrc"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmObsOrc(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFicha")))
-        ctx.Formularios->Registra(QStringLiteral("FrmFicha"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmFicha(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmOrcPlastico")))
-        ctx.Formularios->Registra(QStringLiteral("FrmOrcPlastico"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmOrcPlastico(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmFiltroOrc")))
-        ctx.Formularios->Registra(QStringLiteral("FrmFiltroOrc"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmFiltroOrc(c); });
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmRelOrc")))
-        ctx.Formularios->Registra(QStringLiteral("FrmRelOrc"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmRelOrc(c); });
+    using R = RegistroFormularios;
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("sheets"), {
+        {"FrmCadFormula", NovaTelaFormulas},
+        // the quote note, asked by the projects' printing and reachable by scripts
+        {"FrmObsOrc", R::Novo<FrmObsOrc>},
+        {"FrmFicha", R::Novo<FrmFicha>},
+        {"FrmOrcPlastico", R::Novo<FrmOrcPlastico>},
+        {"FrmFiltroOrc", R::Novo<FrmFiltroOrc>},
+        {"FrmRelOrc", R::Novo<FrmRelOrc>},
+    });
+    // clang-format on
     // The drawing-revision register (master data) asks the sheets for the next revision.
     ctx.Servicos().Registra<ServicoRevisaoDesenho>(std::make_shared<RevisaoDesenhoSheets>());
     // Scripts reach the formula engine through the function object.

@@ -44,17 +44,18 @@ void RegistraStock(ContextoSistema& ctx)
     CarregaRecursosStock();
     InstaladorObjetos::RegistraTextos(ctx, QStringLiteral(":/stock/sql"));
     ctx.Servicos().Registra<MovimentacaoEstoqueOS>(std::make_shared<EstoqueOSConcluida>(ctx));
-    // the internal-order form opens it for an item (its contract TelaNotasItemPedido)
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmNFEItem")))
-        ctx.Formularios->Registra(QStringLiteral("FrmNFEItem"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmNFEItem(c); });
+    using R = RegistroFormularios;
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("stock"), {
+        // the internal-order form opens it for an item (its contract TelaNotasItemPedido)
+        {"FrmNFEItem", R::Novo<FrmNFEItem>},
+        // the order-item screen opens it for a product, setting its CodPro
+        {"FrmMovEst", R::Novo<FrmMovEst>},
+    });
+    // clang-format on
     RegistraTela<TelaNotasItemPedido, FrmNFEItem>(
         ctx, QStringLiteral("FrmNFEItem"),
         [](FrmNFEItem& f, const TelaNotasItemPedido& a) { f.setAutoPedItem(a.AutoPedItem); });
-    // the order-item screen opens it for a product, setting its CodPro
-    if (ctx.Formularios && !ctx.Formularios->Registrado(QStringLiteral("FrmMovEst")))
-        ctx.Formularios->Registra(QStringLiteral("FrmMovEst"),
-                                  [](ContextoSistema& c) -> QWidget* { return new FrmMovEst(c); });
     InstaladorObjetos::RegistraSemente(ctx, 46, &SementesStock::LocalPorEmpresa);
     InstaladorObjetos::RegistraSemente(ctx, 47, &SementesStock::TiposLocalEstoque);
 }

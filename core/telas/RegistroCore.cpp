@@ -6,9 +6,9 @@
 
 void RegistraCore(ContextoSistema& ctx)
 {
-    if (!ctx.Formularios)
-        return;
-    RegistroFormularios& registro = *ctx.Formularios;
-    if (!registro.Registrado(QStringLiteral("FrmVisLog")))
-        registro.Registra(QStringLiteral("FrmVisLog"), [](ContextoSistema& c) -> QWidget* { return new FrmVisLog(c); });
+    // clang-format off
+    RegistraFormularios(ctx, QStringLiteral("core"), {
+        {"FrmVisLog", RegistroFormularios::Novo<FrmVisLog>},
+    });
+    // clang-format on
 }

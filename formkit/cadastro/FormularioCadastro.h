@@ -4,7 +4,7 @@
 // Recipe for a new register (flat ones: masterdata/FrmTrans.cpp, FrmCadFor.cpp; with tabs and a
 // frame: masterdata/producao/FrmCadGrupo.cpp; a form of no record, naming no table:
 // masterdata/FrmAltCal.cpp, FrmPosCal.cpp); register it by name in the library's registration
-// (ctx.Formularios->Registra) so its menu item enables itself. A master with a detail grid:
+// (a row of its RegistraFormularios table) so its menu item enables itself. A master with a detail grid:
 //
 //   class FrmCadGrupoMotivo : public FormularioCadastro {
 //   public:

@@ -1,6 +1,0 @@
-#pragma once
-
-class ContextoSistema;
-
-// The carriers and suppliers registers (FrmTrans, FrmCadFor).
-void RegistraTransportesFornecedores(ContextoSistema& ctx);

@@ -1,6 +1,0 @@
-#pragma once
-
-class ContextoSistema;
-
-// The customers register.
-void RegistraClientes(ContextoSistema& ctx);

@@ -1,6 +1,0 @@
-#pragma once
-
-class ContextoSistema;
-
-// The workstations register and its operation dialog.
-void RegistraPostos(ContextoSistema& ctx);
