@@ -21,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <optional>
 
 namespace ModuloOS {
 
@@ -87,23 +88,26 @@ qint32 ItemDaFicha(ContextoSistema& ctx, const QString& Desenho, qint32 Cliente,
         filtro = QStringLiteral(" AND coalesce(revisao, '') = ?::citext");
         valores << Revisao;
     }
-    const QVariant ficha = db.ConsultaValor(QStringLiteral("SELECT nrorc FROM cadficha WHERE desenho = ? AND cliente = ?")
-                                                + filtro + QStringLiteral(" ORDER BY nrorc DESC LIMIT 1"),
-                                            valores)
+    const QVariant ficha = db.ConsultaValor(
+                                 QStringLiteral("SELECT nrorc FROM cadficha WHERE desenho = ? AND cliente = ?") + filtro
+                                     + QStringLiteral(" ORDER BY nrorc DESC LIMIT 1"),
+                                 valores)
                                .ValorOuLanca();
     if (ficha.isNull())
         return 0;
-    const QVariant proprio = db.ConsultaValor(QStringLiteral("SELECT id_proorc FROM cadprojetoorc WHERE nrorc = ?"
-                                                             " AND coalesce(id_projeto, 0) <= 0 AND coalesce(pai, 0) = 0"
-                                                             " ORDER BY id_proorc LIMIT 1"),
-                                              {ficha})
+    const QVariant proprio = db.ConsultaValor(
+                                   QStringLiteral("SELECT id_proorc FROM cadprojetoorc WHERE nrorc = ?"
+                                                  " AND coalesce(id_projeto, 0) <= 0 AND coalesce(pai, 0) = 0"
+                                                  " ORDER BY id_proorc LIMIT 1"),
+                                   {ficha})
                                  .ValorOuLanca();
     if (!proprio.isNull())
         return proprio.toInt();
     return db
-        .ConsultaValor(QStringLiteral("INSERT INTO cadprojetoorc (id_projeto, nrorc, pai, hierarquia, quant, quantfinal)"
-                                      " VALUES (0, ?, 0, '1', 1, 1) RETURNING id_proorc"),
-                       {ficha})
+        .ConsultaValor(
+            QStringLiteral("INSERT INTO cadprojetoorc (id_projeto, nrorc, pai, hierarquia, quant, quantfinal)"
+                           " VALUES (0, ?, 0, '1', 1, 1) RETURNING id_proorc"),
+            {ficha})
         .ValorOuLanca()
         .toInt();
 }
@@ -287,7 +291,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
 
         const bool osSemProg = Ligado(ctx, QStringLiteral("OSSemProg"));
         // Unset, the option does what the options form shows for it (ticked).
-        const bool ultOrc = Ligado(ctx, QStringLiteral("GeraOSUltOrc"), CatalogoOpcoes::PadraoColuna(QStringLiteral("GeraOSUltOrc")));
+        const bool ultOrc = Ligado(ctx, QStringLiteral("GeraOSUltOrc"),
+                                   CatalogoOpcoes::PadraoColuna(QStringLiteral("GeraOSUltOrc")));
         const bool inspecao = Ligado(ctx, QStringLiteral("GerarInspe"));
         const QVariant obs = osSemProg ? ConfiguracaoUsuario::Le(QStringLiteral("vadrenkii"), QStringLiteral("CadOS"),
                                                                  QStringLiteral("ObsOSSemProj"), QString())
@@ -347,6 +352,8 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                 db.Add(QStringLiteral("Grupo"), Grupo);
             const qint32 nr = InsereCabecalho(db, linha[0]);
 
+            // whether the order got no position, when the fill said so
+            std::optional<bool> semPosicoes;
             if (conteudo) {
                 const qint32 clienteLinha = linha[14].isNull() || linha[14].toInt() == 0 ? cliente : linha[14].toInt();
                 const qint32 matriz = PegaOSMatriz(ctx, linha[4].toString(), clienteLinha, linha[5].toString());
@@ -377,8 +384,17 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                                                     {it[1][0], nr})
                                     .ValorOuLanca();
                         }
-                        ImportaOrc(ctx, item, nr, 0, linha[9].toDouble(), inspecao, true, false, false, false, true,
-                                   matPri, TransCompAG);
+                        const ResultadoImportaOrc importado = ImportaOrc(ctx,
+                                                                         {.Id_ProOrc = item,
+                                                                          .NrServ = nr,
+                                                                          .Quantidade = linha[9].toDouble(),
+                                                                          .Inspecao = inspecao,
+                                                                          .Expedicao = true,
+                                                                          .UsaMatPriPedido = true,
+                                                                          .MatPriPedido = matPri,
+                                                                          .TransCompAG = TransCompAG});
+                        // the new order had no position before the fill: it has the ones it wrote
+                        semPosicoes = importado.Posicoes.isEmpty();
                         if (linha[3].isNull() || linha[3].toInt() != item)
                             db.ExecutaInstrucao(
                                   QStringLiteral("UPDATE cadpeditem SET id_proorc = ?, nrorc = ?"
@@ -397,9 +413,11 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
                     db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadseq WHERE nrserv = ?"), {nr}).ValorOuLanca();
             }
             if (conteudo
-                && db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr})
-                       .ValorOuLanca()
-                       .isNull())
+                && (semPosicoes
+                        ? *semPosicoes
+                        : db.ConsultaValor(QStringLiteral("SELECT 1 FROM cadpos WHERE nrserv = ? LIMIT 1"), {nr})
+                              .ValorOuLanca()
+                              .isNull()))
                 semPosicao += kQuebra + QStringLiteral("Item: ") + linha[1].toString() + QStringLiteral(" O.S.: ")
                     + QString::number(nr) + QStringLiteral(" Desenho: ") + linha[4].toString();
             MarcaComprometido(ctx, false, nr);
@@ -424,10 +442,10 @@ quint8 GeraOSPedido(ContextoSistema& ctx, qint32 NrPed, quint8 Ordem, QWidget* F
         const QString t = RuntimeVB::Format(segundos, QStringLiteral("0.0"));
         // An order made without any position is named, not reported as a plain success: neither a
         // matrix service order nor a technical sheet was found for its drawing.
-        const QString vazias = semPosicao.isEmpty()
-            ? QString()
-            : kQuebra + QStringLiteral("Atenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem"
-                                       " ficha técnica para o desenho):")
+        const QString vazias = semPosicao.isEmpty() ? QString()
+                                                    : kQuebra
+                + QStringLiteral("Atenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem"
+                                 " ficha técnica para o desenho):")
                 + semPosicao;
         if (existentes.isEmpty())
             informa(QStringLiteral("Ordens de serviço geradas com sucesso em ") + t + QStringLiteral(" segundos.")

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <QtGlobal>
 
 class ContextoSistema;
@@ -12,7 +13,7 @@ namespace ModuloOS {
 
 // Results of GeraOSPedido.
 enum ResultadoGeraOS : quint8 {
-    GeraOSNada = 0,         // refused, cancelled (by the user or the hook) or failed
+    GeraOSNada = 0, // refused, cancelled (by the user or the hook) or failed
     GeraOSSemDataEntrega = 1,
     GeraOSGerada = 2,
     GeraOSPedidoFechado = 3 // the order was closed instead, or the planning order was made
@@ -30,11 +31,35 @@ void GeraOSPCP(ContextoSistema& ctx, qint32 NrPed, const QString& NumPedCli, qin
 // from generation.
 bool VerificaItensProjetoBloqueados(ContextoSistema& ctx, qint32 NrPed);
 
+// What to fill an order with from a project item.
+struct OpcoesImportaOrc {
+    qint32 Id_ProOrc = 0;         // the project item, whose sub-tree comes with it
+    qint32 NrServ = 0;            // the order filled
+    qint32 PosicaoPai = 0;        // the position the item's position hangs from (0: a top position)
+    double Quantidade = 0;        // pieces of the item; each sub-item's scaled by its share of the item
+    bool QuantidadeFixa = false;  // every position takes Quantidade as it stands
+    bool Inspecao = false;        // an inspection step (on every position with InspeItens)
+    bool PreExpedicao = false;    // a pre-expedition step on the top position
+    bool Expedicao = false;       // an expedition step on the top position
+    bool UsaMatPriPedido = false; // the customer's-material mark comes from the order line ...
+    bool MatPriPedido = false;    // ... and this is it (only with PedidoMPForCliente)
+    bool TransCompAG = false;     // the item alone, as one top position
+    bool MostraMensagem = false;  // "Importação executada com sucesso!" at the end
+};
+
+// What a fill did. The positions written before a failure stay (the caller's transaction decides).
+struct ResultadoImportaOrc {
+    bool Concluido = false;      // every position and the closing steps were written
+    QVector<qint32> Posicoes;    // the positions written and kept, in the order they were written
+    bool ItemEncontrado = false; // the project item exists (without it only the closing steps run)
+    qint32 ItemRecusado = 0;     // the project item whose position failed (0: none, or outside a position)
+    QString Motivo;              // why the fill stopped (the error shown), empty when it was concluded
+};
+
 // Fills the order from the project item and its sub-tree: one position per item, with its
 // material, dimensions, sequences, items and links, then the closing steps. It opens no
-// transaction; inside the caller's, a failure is reported and what was written before it stays.
-void ImportaOrc(ContextoSistema& ctx, qint32 Id_ProOrc, qint32 NrServ, qint32 PosicaoPai, double Quantidade,
-                bool Inspecao, bool Expedicao, bool Mensagem, bool QuantidadeFixa, bool PreExpedicao,
-                bool UsaMatPriPedido, bool MatPriPedido, bool TransCompAG);
+// transaction; inside the caller's, a failure is reported, what was written before it stays and
+// the result says where it stopped.
+ResultadoImportaOrc ImportaOrc(ContextoSistema& ctx, const OpcoesImportaOrc& opcoes);
 
 } // namespace ModuloOS

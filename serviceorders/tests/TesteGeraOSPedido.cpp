@@ -351,8 +351,9 @@ TEST_F(GeraOS, MatrizDeTresNiveisGeraAsMesmasLinhas)
     QList<int> posicoes;
     posicoes << f->Posicao(matriz, 0, 1, {{"qtdunit", 1}, {"descricao", "Conjunto"}, {"hierarquia", "1"}});
     for (int k = 1; k <= 3; ++k)
-        posicoes << f->Posicao(matriz, posicoes[0], 2,
-                               {{"qtdunit", 2}, {"descricao", QString("Montagem %1").arg(k)}, {"hierarquia", QString("1.%1").arg(k)}});
+        posicoes << f->Posicao(
+            matriz, posicoes[0], 2,
+            {{"qtdunit", 2}, {"descricao", QString("Montagem %1").arg(k)}, {"hierarquia", QString("1.%1").arg(k)}});
     for (int k = 0; k < 6; ++k)
         posicoes << f->Posicao(matriz, posicoes[1 + k / 2], 4,
                                {{"qtdunit", 2},
@@ -445,7 +446,8 @@ TEST_F(GeraOS, FichaDoItemDeProjetoEVendedorDaFicha)
     // the order made without a position is named, not reported as a plain success
     const QString log = Mensagens();
     EXPECT_TRUE(log.endsWith(QString("Ordens de serviço geradas com sucesso em 0,0 segundos."
-                                     "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica para o desenho):"
+                                     "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem "
+                                     "ficha técnica para o desenho):"
                                      "\r\nItem: 7 O.S.: %2 Desenho: SEM-FICHA")
                                  .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l2}).toInt())))
         << qPrintable(log);
@@ -501,7 +503,8 @@ TEST_F(GeraOS, SemMatrizItemDeProjetoSoComGeraOSUltOrc)
         // orders with a header only are named in the closing message
         QString esperada = "Ordens de serviço geradas com sucesso em 0,0 segundos.";
         if (&c.esperado == &soCabecalho) {
-            esperada += "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica para o desenho):";
+            esperada += "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica "
+                        "para o desenho):";
             for (const char* item : {"1", "2"})
                 esperada += QString("\r\nItem: %1 O.S.: %2 Desenho: D-ULT-%1")
                                 .arg(item)
@@ -652,12 +655,20 @@ protected:
         Produto("AG-1", {{"tipoproduto", 2}});
         os = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-11"}, {"cliente", 80}});
     }
-    void Importa(int item, double quant, bool inspecao, bool expedicao, bool transComp = false, bool fixa = false)
+    ModuloOS::ResultadoImportaOrc Importa(int item, double quant, bool inspecao, bool expedicao, bool transComp = false,
+                                          bool fixa = false)
     {
         db->BenginTrans();
-        ModuloOS::ImportaOrc(ctx->ctx, item, os, 0, quant, inspecao, expedicao, false, fixa, false, false, false,
-                             transComp);
+        const auto r = ModuloOS::ImportaOrc(ctx->ctx,
+                                            {.Id_ProOrc = item,
+                                             .NrServ = os,
+                                             .Quantidade = quant,
+                                             .QuantidadeFixa = fixa,
+                                             .Inspecao = inspecao,
+                                             .Expedicao = expedicao,
+                                             .TransCompAG = transComp});
         db->CommitTrans();
+        return r;
     }
     int os = 0;
 };
@@ -849,8 +860,8 @@ TEST_F(ImportaOrc, FalhaNaSegundaPosicaoGuardaAPrimeira)
     ItemOrc(f2, "PT", {{"par1", "PT-A"}, {"par10", 1}});
     const int prj = Projeto();
     const int raiz = ItemProjeto(prj, f1, 0, "1", 1, 1);
-    ItemProjeto(prj, f2, raiz, "1.1", 1, 1);
-    Importa(raiz, 1, false, false);
+    const int filho = ItemProjeto(prj, f2, raiz, "1.1", 1, 1);
+    const auto r = Importa(raiz, 1, false, false);
     f->Sql("DROP TRIGGER vk_teste_falha_seq ON cadseq");
     EXPECT_EQ(Linhas("SELECT p.descricao, count(s.auto) FROM cadpos p LEFT JOIN cadseq s ON s.posicao = p.auto"
                      " WHERE p.nrserv = ? GROUP BY p.descricao",
@@ -858,6 +869,56 @@ TEST_F(ImportaOrc, FalhaNaSegundaPosicaoGuardaAPrimeira)
               "Boa/1");
     EXPECT_FALSE(db->TransacaoAtiva());
     EXPECT_TRUE(Mensagens().contains(QString("Rotina ImportaOrc NrServ: %1").arg(os)));
+    // the result says what was kept and where the fill stopped
+    EXPECT_FALSE(r.Concluido);
+    EXPECT_TRUE(r.ItemEncontrado);
+    EXPECT_EQ(r.Posicoes, QVector<qint32>{Valor("SELECT auto FROM cadpos WHERE nrserv = ?", {os}).toInt()});
+    EXPECT_EQ(r.ItemRecusado, filho);
+    EXPECT_TRUE(r.Motivo.contains("falha de teste")) << qPrintable(r.Motivo);
+}
+
+// What a fill reports: the positions it wrote, in order, whether written at once or one by one;
+// an item that is not there, or none at all, writes no position and says so.
+TEST_F(ImportaOrc, ResultadoDizOQueFoiImportado)
+{
+    Postos();
+    const int f1 = Ficha({{"desenho", "A"}, {"denominacao", "Raiz"}});
+    const int f2 = Ficha({{"desenho", "B"}, {"denominacao", "Filho"}});
+    ItemOrc(f1, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    ItemOrc(f2, "PT", {{"par1", "PT-A"}, {"par10", 1}});
+    const int prj = Projeto();
+    const int raiz = ItemProjeto(prj, f1, 0, "1", 1, 1);
+    ItemProjeto(prj, f2, raiz, "1.1", 1, 2);
+    clsScript s(&ctx->ctx);
+    for (const bool umPorUm : {false, true}) {
+        SCOPED_TRACE(umPorUm ? "uma posição por vez" : "de uma vez");
+        if (umPorUm) // a stored hook 1002 makes the fill write position by position
+            ASSERT_TRUE(s.SalvaScript(1002, "' nothing"));
+        os = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-11"}, {"cliente", 80}});
+        const auto r = Importa(raiz, 3, false, false);
+        EXPECT_TRUE(r.Concluido);
+        EXPECT_TRUE(r.ItemEncontrado);
+        EXPECT_EQ(r.ItemRecusado, 0);
+        EXPECT_TRUE(r.Motivo.isEmpty()) << qPrintable(r.Motivo);
+        QVector<qint32> gravadas;
+        for (const auto& l : db->ConsultaLinhas("SELECT auto FROM cadpos WHERE nrserv = ? ORDER BY auto", {os}))
+            gravadas << l.value(0).toInt();
+        EXPECT_EQ(r.Posicoes, gravadas);
+        EXPECT_EQ(gravadas.size(), 2);
+    }
+    s.DeletaScript(1002);
+    s.GuardaNoCache(1002, QString());
+
+    os = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-11"}, {"cliente", 80}});
+    const auto semItem = Importa(987654, 3, false, false);
+    EXPECT_TRUE(semItem.Concluido); // the closing steps ran
+    EXPECT_FALSE(semItem.ItemEncontrado);
+    EXPECT_TRUE(semItem.Posicoes.isEmpty());
+    const auto nenhum = Importa(0, 3, false, false);
+    EXPECT_FALSE(nenhum.Concluido);
+    EXPECT_EQ(nenhum.Motivo, "Nenhum item de projeto a importar.");
+    EXPECT_EQ(Valor("SELECT count(*) FROM cadpos WHERE nrserv = ?", {os}).toInt(), 0);
+    EXPECT_TRUE(ctx->dialogos.caixas.isEmpty());
 }
 
 // With no hook of the positions, lines or steps stored, the whole sub-tree is written in one
@@ -970,7 +1031,13 @@ TEST_F(ImportaOrc, SubArvoreDeUmaVezIgualAUmaPosicaoPorVez)
             const int nr = f->Ordem(
                 {{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-21"}, {"cliente", 80}});
             db->BenginTrans();
-            ModuloOS::ImportaOrc(ctx->ctx, 7101, nr, 0, 3, true, true, false, false, true, false, false, false);
+            ModuloOS::ImportaOrc(ctx->ctx,
+                                 {.Id_ProOrc = 7101,
+                                  .NrServ = nr,
+                                  .Quantidade = 3,
+                                  .Inspecao = true,
+                                  .PreExpedicao = true,
+                                  .Expedicao = true});
             db->CommitTrans();
             instrucoes << Valor("SELECT count(*) FROM vk_teste_insercoes").toInt();
             retratos << retrato(nr);
@@ -1060,9 +1127,12 @@ TEST_F(GeraOS, SemFichaNemProjetoPeloProdutoFicaOCabecalho)
               "0");
     EXPECT_NE(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt(), 0);
     const QString msg = Mensagens();
-    EXPECT_EQ(msg, QString("Ordens de serviço geradas com sucesso em 0,0 segundos." "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica para o desenho):"
-                           "\r\nItem: 1 O.S.: %2 Desenho: NOVO-1")
-                       .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt()));
+    EXPECT_EQ(msg,
+              QString("Ordens de serviço geradas com sucesso em 0,0 segundos."
+                      "\r\nAtenção: as O.S. abaixo foram geradas sem posições (não há O.S. matriz nem ficha técnica "
+                      "para o desenho):"
+                      "\r\nItem: 1 O.S.: %2 Desenho: NOVO-1")
+                  .arg(Valor("SELECT nrserv FROM cadpeditem WHERE auto = ?", {l}).toInt()));
 }
 
 // The orders generated without programming take the user's note for such orders, the one the
@@ -1110,8 +1180,13 @@ TEST_F(ImportaOrc, ScriptsServicosDeTerceirosEMaterialDoPedido)
                   "DadosADO.ExecutaComando \"UPDATE cadseq SET trabalho = 'T' WHERE posicao = \" & obj.NrPos & \" AND "
                   "sequencia = \" & obj.NrSeq");
     db->BenginTrans();
-    ModuloOS::ImportaOrc(ctx->ctx, ItemProjeto(Projeto(), ficha, 0, "1", 1, 1), os, 0, 4, false, false, false, false,
-                         true, true, true, false);
+    ModuloOS::ImportaOrc(ctx->ctx,
+                         {.Id_ProOrc = ItemProjeto(Projeto(), ficha, 0, "1", 1, 1),
+                          .NrServ = os,
+                          .Quantidade = 4,
+                          .PreExpedicao = true,
+                          .UsaMatPriPedido = true,
+                          .MatPriPedido = true});
     db->CommitTrans();
     for (int h : {999, 1000, 1002}) {
         s.DeletaScript(h);
@@ -1171,7 +1246,8 @@ TEST_F(ImportaOrc, TemposDoGanchoPadraoIguaisAoScript)
         ASSERT_TRUE(s.SalvaScript(1000, fonte));
         const int nr = f->Ordem({{"situacao", 0}, {"data", "2024-03-01"}, {"dtentr", "2024-03-29"}, {"cliente", 80}});
         db->BenginTrans();
-        ModuloOS::ImportaOrc(ctx->ctx, raiz, nr, 0, 3, true, true, false, false, false, false, false, false);
+        ModuloOS::ImportaOrc(ctx->ctx,
+                             {.Id_ProOrc = raiz, .NrServ = nr, .Quantidade = 3, .Inspecao = true, .Expedicao = true});
         db->CommitTrans();
         resultados << Linhas("SELECT p.hierarquia, p.quant, s.sequencia, s.posto, s.tempopreparo, s.tempounitario,"
                              " s.tempo, to_char(s.data, 'YYYY-MM-DD'), s.status, s.prioridade,"
@@ -1229,7 +1305,7 @@ TEST_F(ImportaOrc, CabecalhoMateriaisAMaisEGanchosDosItens)
                               " Item(\"Par1\") & \"')\"")
                           .arg(h));
     db->BenginTrans();
-    ModuloOS::ImportaOrc(ctx->ctx, item, os, 0, 3, false, false, true, false, false, false, false, false);
+    ModuloOS::ImportaOrc(ctx->ctx, {.Id_ProOrc = item, .NrServ = os, .Quantidade = 3, .MostraMensagem = true});
     db->CommitTrans();
     for (int h : {1003, 1004}) {
         s.DeletaScript(h);
