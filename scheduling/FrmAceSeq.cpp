@@ -14,6 +14,7 @@
 #include "formkit/ModuloTextBox.h"
 #include "formkit/sistema/FrmBar.h"
 #include "scheduling/ModuloAgruSeq.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,21 +34,33 @@
 
 namespace {
 
+// The filter's choices: a text and the situations it lists (-1 closes a shorter list).
 struct Situacao {
     const char* texto;
-    const char* filtro;
+    int situacoes[3];
 };
+constexpr int kProg = SituacaoOS::EmProgramacao, kProd = SituacaoOS::EmProducao, kEsp = SituacaoOS::EmEspera;
 // clang-format off
 const Situacao kSituacoes[] = {
-    {"Programação", "0"},
-    {"Produção", "1"},
-    {"Espera", "5"},
-    {"Programação + Produção", "0;1"},
-    {"Programação + Produção + Espera", "0;1;5"},
-    {"Programação + Espera", "0;5"},
-    {"Produção + Espera", "1;5"},
+    {"Programação", {kProg, -1, -1}},
+    {"Produção", {kProd, -1, -1}},
+    {"Espera", {kEsp, -1, -1}},
+    {"Programação + Produção", {kProg, kProd, -1}},
+    {"Programação + Produção + Espera", {kProg, kProd, kEsp}},
+    {"Programação + Espera", {kProg, kEsp, -1}},
+    {"Produção + Espera", {kProd, kEsp, -1}},
 };
 // clang-format on
+
+// The choice as the numeric filter's list ("0;1;5").
+QString FiltroSituacoes(const Situacao& s)
+{
+    QStringList l;
+    for (int v : s.situacoes)
+        if (v >= 0)
+            l << QString::number(v);
+    return l.join(QLatin1Char(';'));
+}
 
 const char* const kColunas[] = {"O.S.", "Pedido",  "Cliente",  "Desenho", "Rev.",
                                 "Data", "Entrega", "Situação", "Empresa"};
@@ -221,13 +234,13 @@ void FrmAceSeq::CmdVis_Click()
         QString sql = QStringLiteral(
             "SELECT cados.nrserv, cados.ordem AS pedido, cadcli.nomecli AS cliente, cados.interno AS desenho,"
             " cados.revisao AS rev, cados.data, cados.dtentr AS entrega,"
-            " CASE cados.situacao WHEN 0 THEN 'Em Programação' WHEN 1 THEN 'Em Produção' WHEN 2 THEN 'Cancelada'"
-            " WHEN 3 THEN 'Concluida' WHEN 4 THEN 'O.S. Manutenção' WHEN 5 THEN 'Em Espera' END AS situacao,"
-            " cademp.empfan AS empresa"
+            " ")
+            + SituacaoOS::CaseSql(QStringLiteral("cados.situacao"))
+            + QStringLiteral(" AS situacao, cademp.empfan AS empresa"
             " FROM cados JOIN cadcli ON cados.cliente = cadcli.codicli JOIN cademp ON cados.empresa = cademp.codigo"
             " WHERE ");
         sql += ModuloTextBox::MontaFiltroNumero(QStringLiteral("cados.situacao"),
-                                                QString::fromLatin1(kSituacoes[CbSit->currentIndex()].filtro), false,
+                                                FiltroSituacoes(kSituacoes[CbSit->currentIndex()]), false,
                                                 &valores);
         if (!Text[0]->text().trimmed().isEmpty())
             sql += QStringLiteral(" AND ")

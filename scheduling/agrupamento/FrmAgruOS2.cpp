@@ -18,6 +18,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,12 +37,14 @@
 namespace {
 
 // The select list and joins both grids share.
-const char* const kSelecao =
-    "Select cados.Ordem as Pedido, cados.NrServ as OS, Case CadOS.Situacao when 0 then 'Em Programação' "
-    "when 1 then 'Em Produção' when 2 then 'Cancelada' when 3 then 'Concluida' when 4 then 'O.S. Manutenção' "
-    "when 5 then 'Em Espera' end as Situacao, cadpos.Hierarquia as Posicao, cadseq.Sequencia, "
-    "cadseq.Auto as Programa, cadseq.Posto, cadposto.Descricao, cadpos.Quant, "
-    "(cadpos.Quant * cadseq.Tempo) as TempoTotal, CadSeq.AutoAgru as Agrupamento ";
+QString Selecao()
+{
+    return QStringLiteral("Select cados.Ordem as Pedido, cados.NrServ as OS, ")
+        + SituacaoOS::CaseSql(QStringLiteral("CadOS.Situacao"))
+        + QStringLiteral(" as Situacao, cadpos.Hierarquia as Posicao, cadseq.Sequencia, "
+                         "cadseq.Auto as Programa, cadseq.Posto, cadposto.Descricao, cadpos.Quant, "
+                         "(cadpos.Quant * cadseq.Tempo) as TempoTotal, CadSeq.AutoAgru as Agrupamento ");
+}
 const char* const kJuncoes =
     "From CadOS inner join CadPos on CadOS.NrServ = CadPos.NrServ inner join CadSeq on CadPos.Auto = "
     "CadSeq.Posicao inner join CadPosto on CadSeq.Posto = CadPosto.Codigo inner join CadGruMaq on cadposto.tipo = "
@@ -84,8 +87,8 @@ FrmAgruOS2::FrmAgruOS2(ContextoSistema& ctx, QWidget* parent) : QWidget(parent),
     }
     CbSit = new QComboBox(FmLista);
     CbSit->setObjectName(QStringLiteral("CbSit"));
-    CbSit->addItems(
-        {QStringLiteral("Em Programação"), QStringLiteral("Em Produção"), QStringLiteral("Programação e Produção")});
+    CbSit->addItems(SituacaoOS::Textos({SituacaoOS::EmProgramacao, SituacaoOS::EmProducao}));
+    CbSit->addItem(QStringLiteral("Programação e Produção"));
     CtrlPosto = new CtrlText(m_ctx, FmLista, QStringLiteral("CtrlPosto"));
     CtrlEmp = new CtrlText(m_ctx, FmLista, QStringLiteral("CtrlEmp"));
     CbTipo = new QComboBox(FmLista);
@@ -271,9 +274,18 @@ QString FrmAgruOS2::Condicoes(QVariantList& valores) const
 {
     QStringList c;
     switch (CbSit->currentIndex()) {
-    case 1: c << QStringLiteral("cados.situacao = 1"); break;
-    case 2: c << QStringLiteral("cados.situacao in(0,1)"); break;
-    default: c << QStringLiteral("cados.situacao = 0"); break;
+    case 1:
+        c << QStringLiteral("cados.situacao = ?");
+        valores << SituacaoOS::EmProducao;
+        break;
+    case 2:
+        c << QStringLiteral("cados.situacao in(?,?)");
+        valores << SituacaoOS::EmProgramacao << SituacaoOS::EmProducao;
+        break;
+    default:
+        c << QStringLiteral("cados.situacao = ?");
+        valores << SituacaoOS::EmProgramacao;
+        break;
     }
     if (CbTipo->currentIndex() == 1)
         c << QStringLiteral("cados.rnc=0");
@@ -322,7 +334,7 @@ FrmAgruOS2::Consulta FrmAgruOS2::ConsultaListagem() const
 {
     Consulta c;
     const QString condicoes = Condicoes(c.valores);
-    c.sql = Texto(kSelecao) + Texto(kJuncoes) + QStringLiteral("where ") + condicoes + Texto(kFixos);
+    c.sql = Selecao() + Texto(kJuncoes) + QStringLiteral("where ") + condicoes + Texto(kFixos);
     return c;
 }
 
@@ -385,7 +397,7 @@ void FrmAgruOS2::AtualizaAgrupamento()
     try {
         const qint32 chave = ChaveGrupo();
         const QString filtro = QStringLiteral("where CadSeq.AutoAgru = ?") + CondicaoTipoFixo();
-        if (!m_grupo->Abre(Texto(kSelecao) + Texto(kJuncoes) + filtro, {chave}, Texto(kOrdem)))
+        if (!m_grupo->Abre(Selecao() + Texto(kJuncoes) + filtro, {chave}, Texto(kOrdem)))
             return;
         m_grupo->DefineRotulos([] {
             QStringList l;

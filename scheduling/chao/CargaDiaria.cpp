@@ -2,6 +2,7 @@
 
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QHash>
 
@@ -122,8 +123,9 @@ QString SqlLista(const DBFunc& db, const QString& Posto, const QDate& Dia, bool 
                          "cadpos.hierarquia, cadcli.NOMECLI, cadpos.Bruta, cadpos.Descricao AS Denominacao, "
                          "cadseq.Auto, cadseq.Sequencia, "
                          "CASE WHEN coalesce(cadseq.DataSequenciaManual, 0) <> 0 THEN 'Sim' ELSE 'Não' END AS Manual, "
-                         "cados.Ordem AS Pedido, "
-                         "CASE cados.situacao WHEN 0 THEN 'Em Programação' WHEN 1 THEN 'Em Produção' END AS situacao "
+                         "cados.Ordem AS Pedido, ")
+        + SituacaoOS::CaseSql(QStringLiteral("cados.situacao"))
+        + QStringLiteral(" AS situacao "
                          "FROM cados INNER JOIN cadpos ON cadpos.nrserv = cados.nrserv "
                          "INNER JOIN cadseq ON cadseq.posicao = cadpos.auto "
                          "INNER JOIN cadposto ON cadposto.codigo = cadseq.posto "

@@ -13,6 +13,7 @@
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 #include "serviceorders/telas/IconePosicao.h"
 
 #include <QCheckBox>
@@ -75,7 +76,8 @@ const filtros::Definicao& TabelasRelPos()
             {.nome = "CtrlText1", .legenda = "Cliente:", .rotulo = "Label5", .controle = Controle::Lookup,
              .abre = [](FormularioFiltros&, CtrlText& c) { ModuloCtrlText::AbreCtrlCliente(c); }},
             {.nome = "CbSit", .legenda = "Situação O.S.:", .rotulo = "Label6", .controle = Controle::Combo,
-             .itens = {"Em Programação", "Em Produção", "Cancelada", "Concluida", "Todas"}, .padraoIndice = 4,
+             .itens = SituacaoOS::Textos({SituacaoOS::EmProgramacao, SituacaoOS::EmProducao, SituacaoOS::Cancelada,
+                                          SituacaoOS::Concluida}) << QStringLiteral("Todas"), .padraoIndice = 4,
              .memoria = "Situacao", .padrao = 4},
             {.nome = "ChkMostrarSemArquivo", .legenda = "Mostrar em negrito posições sem arquivo vinculado",
              .controle = Controle::Marca, .memoria = "PosicaoComDesenho", .padrao = 0, .abaixo = true},
@@ -247,8 +249,9 @@ void FrmRelPos::MontaList(const QString& Primeiro, const QString& Ultimo)
             sql += QStringLiteral(" AND o.empresa = ?");
             valores << EmpresaRestrita();
         }
+        // The first four entries are the situations by value, then "Todas".
         const int situacao = Combo("CbSit")->currentIndex();
-        if (situacao >= 0 && situacao <= 3) {
+        if (situacao >= SituacaoOS::EmProgramacao && situacao <= SituacaoOS::Concluida) {
             sql += QStringLiteral(" AND o.situacao = ?");
             valores << situacao;
         }

@@ -26,6 +26,8 @@ public:
 
     // Whether the value is one of the six situations.
     static bool Valida(int valor) { return valor >= EmProgramacao && valor <= EmEspera; }
+    // Cancelled or concluded: the order's positions and materials only show.
+    static bool Encerrada(int valor) { return valor == Cancelada || valor == Concluida; }
     // A stored value (Null and unset read as "Em Programação", as a new order starts).
     static int De(const QVariant& valor);
 

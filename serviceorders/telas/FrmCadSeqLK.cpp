@@ -10,6 +10,7 @@
 #include "formkit/script/GanchoScript.h"
 #include "formkit/script/ListViewVB.h"
 #include "formkit/script/ObjetosScript.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -155,7 +156,7 @@ void FrmCadSeqLK::Carrega()
         const qint32 empresa = RuntimeVB::IsNull(o.value(0)) ? 0 : o.value(0).toInt();
         m_nrServ = o.value(1).toInt();
         const int situacao = RuntimeVB::IsNull(o.value(2)) ? -1 : o.value(2).toInt();
-        m_bloqueada = situacao == 2 || situacao == 3;
+        m_bloqueada = SituacaoOS::Encerrada(situacao);
         if (m_bloqueada)
             for (QPushButton* b : {CmdAdd, CmdMinus, CmdDefinir})
                 b->setEnabled(false);
