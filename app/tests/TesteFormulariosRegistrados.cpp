@@ -1,6 +1,6 @@
 // The forms each subsystem registers, one table per subsystem: after the program's registration
-// every form the menus name that is there came from exactly one subsystem's table, and running the
-// registration again changes nothing.
+// every form it holds came from exactly one subsystem's table, every form the menus of a finished
+// module name is there, and running the registration again changes nothing.
 #include "core/base/ContextoSistema.h"
 #include "core/base/RegistroFormularios.h"
 #include "core/telas/MenuPrincipal.h"
@@ -11,18 +11,26 @@
 
 namespace {
 
-// The form names the main window's menus open ("A|B": the installation chooses one of them).
-QStringList FormulariosDosMenus()
+// The form names the main window's menus open ("A|B": the installation chooses one of them), with
+// the module that brings each.
+QList<QPair<QString, QString>> FormulariosDosMenus()
 {
     int n = 0;
     const MenuPrincipal::Item* itens = MenuPrincipal::Itens(&n);
-    QStringList r;
+    QList<QPair<QString, QString>> r;
     for (int i = 0; i < n; ++i)
         if (itens[i].formulario)
-            r << QString::fromLatin1(itens[i].formulario).split(QLatin1Char('|'));
-    r.removeDuplicates();
+            for (const QString& f : QString::fromLatin1(itens[i].formulario).split(QLatin1Char('|')))
+                r.append({f, QString::fromUtf8(itens[i].modulo ? itens[i].modulo : "")});
     return r;
 }
+
+// The modules whose every screen is built: each form their menu items name must be registered.
+const QStringList kModulosCompletos = {
+    QStringLiteral("Serviços de Formulários"), QStringLiteral("Cadastros"),  QStringLiteral("Fichas Técnicas"),
+    QStringLiteral("Ordens de Serviço"),       QStringLiteral("Programação e Produção"),
+    QStringLiteral("Comercial"),               QStringLiteral("Administração"),
+};
 
 QWidget* FormularioNenhum(ContextoSistema&)
 {
@@ -41,10 +49,12 @@ TEST(FormulariosRegistrados, CadaFormularioDosMenusPorUmaSoTabela)
     EXPECT_EQ(registro.Repetidos(), QStringList{});
     for (const QString& nome : nomes)
         EXPECT_FALSE(registro.Subsistema(nome).isEmpty()) << qPrintable(nome) << " registrado fora de uma tabela";
-    const QStringList menus = FormulariosDosMenus();
     int nosMenus = 0;
-    for (const QString& nome : menus)
+    for (const auto& [nome, modulo] : FormulariosDosMenus()) {
         nosMenus += registro.Registrado(nome) ? 1 : 0;
+        if (kModulosCompletos.contains(modulo))
+            EXPECT_TRUE(registro.Registrado(nome)) << qPrintable(nome) << " (" << qPrintable(modulo) << ")";
+    }
     EXPECT_GT(nosMenus, 40);
 
     // the registration run again (the cluster tool, the tests) registers the same forms
