@@ -17,8 +17,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
-#include "formkit/script/clsScript.h"
+#include "formkit/script/GanchoScript.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,11 +167,7 @@ void FrmCadOrcTez::Form_Load()
     m_claFis->Abre(QStringLiteral("Select Codigo,Descricao,TextoClassificacao from CadClaFis order by descricao"),
                    &Banco(), QStringLiteral("Codigo"), QStringLiteral("Descricao"));
 
-    clsScript script(&ctx);
-    script.AddTela(*this);
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.Add(&Banco(), QStringLiteral("DadosADO"));
-    script.ExecutaScript(720);
+    ExecutaGancho(ctx, this, 720);
 
     const bool margem = ClsAcesso(&ctx).Permissao(QStringLiteral("MargemMinimaOrcamento")).NaoLib;
     Check(QStringLiteral("ChkUsarMargemMinima"))->setEnabled(margem);
@@ -383,13 +378,7 @@ void FrmCadOrcTez::Cadastro_ValidaGravar(bool& Cancel)
     ClsCampo resposta;
     resposta.Visivel = false;
     resposta.Campo = QStringLiteral("0");
-    clsScript script(&ctx);
-    script.AddTela(*this);
-    script.Add(&resposta, QStringLiteral("Resposta"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.Add(&Banco(), QStringLiteral("DadosADO"));
-    script.ExecutaScript(730);
-    if (resposta.Visivel)
+    if (ExecutaGancho(ctx, 730, {.tela = this, .resposta = &resposta}).recusou)
         Cancel = true;
     else
         m_respostaCampo = resposta.Campo.trimmed();

@@ -12,9 +12,8 @@
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,12 +90,7 @@ void FrmCadOrcTez::OrcamentoCrystal(int Modo, qint32 AutoOrcTez)
         // A script that answers anything cancels the output, silently.
         ClsCampo resposta;
         resposta.Text = QString();
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Add(&resposta, QStringLiteral("Resposta"));
-        script.Add(&db, QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(700);
+        ExecutaGancho(ctx, 700, {.tela = this, .resposta = &resposta});
         if (!resposta.Text.isEmpty())
             return;
         const QString assunto = AssuntoEmailOrcamento(Contexto(), numero, RuntimeVB::TextoDe(d[3]).trimmed(),

@@ -14,9 +14,8 @@
 #include "core/servicos/ModuloGeralRotinas.h"
 #include "formkit/consulta/ModuloCRM.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 
 #include <QWidget>
 
@@ -199,12 +198,7 @@ qint32 GeraPedidoOrcamento(ContextoSistema& ctx, qint32 AutoOrcTez)
     auto col = std::make_shared<ColecaoVB>();
     col->Adiciona(AutoOrcTez, QStringLiteral("AutoOrcTez"));
     col->Adiciona(orc[0][0], QStringLiteral("Cliente"));
-    clsScript script(&ctx);
-    script.Add(&cancela, QStringLiteral("Cancela"));
-    script.Add(col, QStringLiteral("Col"));
-    script.Add(&db, QStringLiteral("DadosADO"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.ExecutaScript(760);
+    ExecutaGancho(ctx, nullptr, 760, {{"Cancela", &cancela}, {"Col", col}});
     if (cancela.Visivel)
         return 0;
     const qint32 nrPed = CriaPedidoOrcamento(ctx, AutoOrcTez);

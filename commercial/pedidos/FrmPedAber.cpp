@@ -11,8 +11,8 @@
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 
 #include <QLineEdit>
 
@@ -158,12 +158,8 @@ void FrmPedAber::CmdVisualizar_Click()
         r.Descricao = formula;
         r.Text = m_ctx.NomeUsuario;
         r.Visivel = true;
-        clsScript script(&m_ctx);
-        script.Add(&r, QStringLiteral("r"));
-        script.AddTela(*this);
-        script.Add(relatorio->Objeto(), QStringLiteral("Rpt"));
-        script.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-        script.ExecutaScript(600);
+        ExecutaGancho(m_ctx, 600,
+                      {.tela = this, .extras = {{"r", &r}, {"Rpt", relatorio->Objeto()}}, .funcoes = false});
         if (!r.Visivel)
             return;
         Ampulheta ampulheta;

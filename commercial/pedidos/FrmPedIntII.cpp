@@ -34,9 +34,8 @@
 #include "formkit/lookup/ModuloCtrlText.h"
 #include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/sistema/CatalogoOpcoes.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "serviceorders/modulo/ModuloOS.h"
@@ -593,10 +592,7 @@ void FrmPedIntII::Cadastro_Novo()
         Abas()->setCurrentWidget(Pagina(QStringLiteral("TabDados")));
         CtrlLookup(QStringLiteral("CtrlCli"))->setFocus();
     }
-    clsScript script(&ctx);
-    script.Add(&Banco(), QStringLiteral("DadosADO"));
-    script.AddTela(*this);
-    script.ExecutaScript(900);
+    ExecutaGancho(ctx, 900, {.tela = this, .funcoes = false});
     Listar();
 }
 
@@ -719,13 +715,7 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
     ClsCampo resposta;
     resposta.Visivel = recusa;
     resposta.Campo = QStringLiteral("0");
-    clsScript script(&ctx);
-    script.Add(&Banco(), QStringLiteral("DadosADO"));
-    script.Add(&resposta, QStringLiteral("Resposta"));
-    script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-    script.AddTela(*this);
-    script.ExecutaScript(910);
-    Cancel = resposta.Visivel;
+    Cancel = ExecutaGancho(ctx, 910, {.tela = this, .resposta = &resposta}).recusou;
     // The cancel mark and the reasons belong to this save only; the reason of the cancellation is
     // asked now, before the save's transaction opens.
     m_cancelaNaGravacao = !Cancel && cancelar;
@@ -1657,13 +1647,7 @@ void FrmPedIntII::CmdDuplicar_Click()
         }
         ClsCampo resposta;
         resposta.Visivel = false;
-        clsScript script(&ctx);
-        script.Add(&resposta, QStringLiteral("Resposta"));
-        script.Add(&Banco(), QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.AddTela(*this);
-        script.ExecutaScript(915);
-        if (resposta.Visivel)
+        if (ExecutaGancho(ctx, 915, {.tela = this, .resposta = &resposta}).recusou)
             return;
         if (!Pergunta(QStringLiteral("Deseja realmente duplicar este Pedido Interno")))
             return;
@@ -1691,11 +1675,7 @@ bool FrmPedIntII::RelatorioViaCristal(const QString& ArquivoPdf)
 {
     ContextoSistema& ctx = Contexto();
     try {
-        clsScript script(&ctx);
-        script.AddTela(*this);
-        script.Add(&Banco(), QStringLiteral("DadosADO"));
-        script.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-        script.ExecutaScript(960);
+        ExecutaGancho(ctx, this, 960);
         std::unique_ptr<RelatorioScripts> relatorio = NovoRelatorio(ctx);
         // One parameter, the logged user's name (a new report holds none from before).
         relatorio->AdicionaParametro(ctx.NomeUsuario);

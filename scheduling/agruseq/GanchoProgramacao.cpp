@@ -2,20 +2,19 @@
 
 #include "core/base/ContextoSistema.h"
 #include "core/dados/DBFunc.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 
 #include <QApplication>
 #include <QWidget>
 
 void ExecutaGancho2500(ContextoSistema& ctx, qint32 NrServ, const QDateTime& DtEntr, bool Forcar, const QDateTime& Hoje)
 {
-    clsScript script(&ctx);
+    QWidget* principal = nullptr;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("Principal")) {
-                script.AddTela(*w);
-                script.Define_hWnd(w);
+                principal = w;
                 break;
             }
     auto col = std::make_shared<ColecaoVB>();
@@ -23,7 +22,5 @@ void ExecutaGancho2500(ContextoSistema& ctx, qint32 NrServ, const QDateTime& DtE
     col->Adiciona(DtEntr);
     col->Adiciona(Forcar);
     col->Adiciona(Hoje);
-    script.Add(col, QStringLiteral("Col"));
-    script.Add(ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    script.ExecutaScript(2500);
+    ExecutaGancho(ctx, 2500, {.tela = principal, .extras = {{"Col", col}}, .funcoes = false});
 }

@@ -9,8 +9,8 @@
 #include "formkit/ModuloTextBox.h"
 #include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 
 #include <QLineEdit>
 
@@ -58,10 +58,7 @@ void FrmRelLisAgre::showEvent(QShowEvent* evento)
     if (m_carregado)
         return;
     m_carregado = true;
-    clsScript s(&m_ctx);
-    s.AddTela(*this);
-    s.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-    s.ExecutaScript(kGancho10035);
+    ExecutaGancho(m_ctx, kGancho10035, {.tela = this, .funcoes = false});
 }
 
 void FrmRelLisAgre::Comando_Click(const QString& nome)
@@ -96,14 +93,8 @@ void FrmRelLisAgre::CmdVis_Click()
         ClsCampo resposta;
         resposta.Visivel = true;
         resposta.Campo = Formula();
-        {
-            clsScript s(&m_ctx);
-            s.AddTela(*this);
-            s.Add(rpt->Objeto(), QStringLiteral("RPT"));
-            s.Add(&resposta, QStringLiteral("Resposta"));
-            s.Add(m_ctx.DBPrincipal, QStringLiteral("DadosADO"));
-            s.ExecutaScript(kGancho10036);
-        }
+        ExecutaGancho(m_ctx, kGancho10036,
+                      {.tela = this, .resposta = &resposta, .extras = {{"RPT", rpt->Objeto()}}, .funcoes = false});
         if (!resposta.Visivel)
             return;
         // The formula, the script's too, goes only through the report engine's compiler.

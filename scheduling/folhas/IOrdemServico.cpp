@@ -14,7 +14,7 @@
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/clsScript.h"
@@ -278,11 +278,7 @@ void IOrdemServico::ImprimirPosicoes()
         resposta.Descricao = QStringLiteral("2500");
         resposta.Visivel = false;
         resposta.Campo = LeParametroTez(m_ctx, QStringLiteral("EscondeTempos"), QStringLiteral("0")).toString();
-        {
-            clsScript s(&m_ctx);
-            s.Add(&resposta, QStringLiteral("Resposta"));
-            s.ExecutaScript(kGancho2020);
-        }
+        ExecutaGancho(m_ctx, kGancho2020, {.resposta = &resposta, .funcoes = false, .banco = false});
         m_margem = RuntimeVB::IsNumeric(resposta.Descricao) ? RuntimeVB::CDbl(resposta.Descricao) : 2500;
         m_escondeTempos = RuntimeVB::CBool(resposta.Campo);
         m_caixaExecutado = resposta.Visivel;
@@ -299,12 +295,8 @@ void IOrdemServico::ImprimirPosicoes()
                                          .arg(RuntimeVB::TextoDe(rsPos->Value(QStringLiteral("NrServ"))),
                                               RuntimeVB::TextoDe(rsPos->Value(QStringLiteral("Posicao")))));
             if (tem2100) {
-                clsScript s(&m_ctx);
-                s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));
-                s.Add(Entrada(*entrada), QStringLiteral("Posicao"));
-                s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-                s.Add(&m_db, QStringLiteral("DadosADO"));
-                s.ExecutaScript(kGancho2100);
+                ExecutaGancho(m_ctx, nullptr, kGancho2100,
+                              {{"Printer", m_canvas.Objeto()}, {"Posicao", Entrada(*entrada)}});
                 EsqueceLeituras();
             }
             m_rsAtual = rsPos;
@@ -313,12 +305,8 @@ void IOrdemServico::ImprimirPosicoes()
             m_canvas.Fim();
             if (!tem2101)
                 continue;
-            clsScript s(&m_ctx);
-            s.Add(Entrada(*entrada), QStringLiteral("Posicao"));
-            s.Add(&m_db, QStringLiteral("DadosADO"));
-            s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));
-            s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-            s.ExecutaScript(kGancho2101);
+            ExecutaGancho(m_ctx, nullptr, kGancho2101,
+                          {{"Posicao", Entrada(*entrada)}, {"Printer", m_canvas.Objeto()}});
             EsqueceLeituras();
         }
     } catch (...) {
@@ -457,15 +445,12 @@ void IOrdemServico::ImprimeTabela(const Tp_DadosPosicoes& entrada, const Records
 
         if (m_tem2018) {
             objAlinha.Visivel = lado;
-            clsScript s(&m_ctx);
-            s.Add(Entrada(entrada), QStringLiteral("Posicao"));
-            s.Add(&objAlinha, QStringLiteral("objAlinha"));
-            s.Add(tbPro, QStringLiteral("tbPro"));
-            s.Add(tbPos, QStringLiteral("tbPos"));
-            s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));
-            s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-            s.Add(&m_db, QStringLiteral("DadosADO"));
-            s.ExecutaScript(kGancho2018);
+            ExecutaGancho(m_ctx, nullptr, kGancho2018,
+                          {{"Posicao", Entrada(entrada)},
+                           {"objAlinha", &objAlinha},
+                           {"tbPro", tbPro},
+                           {"tbPos", tbPos},
+                           {"Printer", m_canvas.Objeto()}});
             EsqueceLeituras();
         } else {
             imp.DefineFontBold(true);
@@ -591,10 +576,6 @@ void IOrdemServico::ImprimeListaMateriais(qint32 Auto)
         return;
     auto par = std::make_shared<ColecaoVB>();
     par->Adiciona(Auto, QStringLiteral("Posicao"));
-    clsScript s(&m_ctx);
-    s.Add(par, QStringLiteral("objPar"));
-    s.Add(ClsFuncoes::Instancia(m_ctx), QStringLiteral("Funcoes"));
-    s.Add(&m_db, QStringLiteral("DadosADO"));
-    s.ExecutaScript(kGancho2015);
+    ExecutaGancho(m_ctx, nullptr, kGancho2015, {{"objPar", par}});
     EsqueceLeituras();
 }

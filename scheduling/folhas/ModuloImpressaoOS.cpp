@@ -12,11 +12,10 @@
 #include "formkit/ObjetoImpressora.h"
 #include "formkit/relatorios/ClsRelatorio_Vinculado.h"
 #include "formkit/script/ClsCampo.h"
-#include "formkit/script/ClsFuncoes.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
-#include "formkit/script/clsScript.h"
 #include "formkit/sistema/FrmImp.h"
 #include "scheduling/folhas/IOrdemServico.h"
 #include "scheduling/folhas/OSPlasticos.h"
@@ -72,7 +71,6 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
             ImprimeRelDimensionais(ctx, Lista);
         if (SomenteMedicao)
             return;
-        DBFunc& db = *ctx.DBPrincipal;
         if (crystal) {
             const QString texto = TextoListaPosicoes(Lista);
             std::unique_ptr<RelatorioScripts> rpt = NovoRelatorio(ctx);
@@ -81,14 +79,7 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
             filtro.Descricao = QStringLiteral("OrdemServico");
             filtro.Campo = texto;
             filtro.Visivel = true;
-            {
-                clsScript s(&ctx);
-                s.Add(&filtro, QStringLiteral("Filtro"));
-                s.Add(&db, QStringLiteral("DadosADO"));
-                s.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-                s.Add(rpt->Objeto(), QStringLiteral("RPT"));
-                s.ExecutaScript(IOrdemServico::kGancho2099);
-            }
+            ExecutaGancho(ctx, nullptr, IOrdemServico::kGancho2099, {{"Filtro", &filtro}, {"RPT", rpt->Objeto()}});
             if (!filtro.Visivel)
                 return;
             if (!NomeModeloAceito(filtro.Descricao))
@@ -98,11 +89,7 @@ void ImprimirPosicoes(ContextoSistema& ctx, const ListaPosicoes& Lista, Controle
             GravaPosicaoImpressa(ctx, Lista);
             auto colecao = std::make_shared<ColecaoVB>();
             colecao->Adiciona(texto);
-            clsScript s(&ctx);
-            s.Add(colecao, QStringLiteral("Filtro"));
-            s.Add(ClsFuncoes::Instancia(ctx), QStringLiteral("Funcoes"));
-            s.Add(&db, QStringLiteral("DadosADO"));
-            s.ExecutaScript(IOrdemServico::kGancho2101);
+            ExecutaGancho(ctx, nullptr, IOrdemServico::kGancho2101, {{"Filtro", colecao}});
             return;
         }
         std::unique_ptr<IOrdemServico> layout;

@@ -6,9 +6,9 @@
 #include "core/dados/Parametros.h"
 #include "formkit/ModuloImpressao.h"
 #include "formkit/ObjetoImpressora.h"
+#include "formkit/script/GanchoScript.h"
 #include "formkit/script/ImpressoraScriptsCanvas.h"
 #include "formkit/script/ObjetosScript.h"
-#include "formkit/script/clsScript.h"
 #include "scheduling/folhas/ModuloImpressaoOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "sheets/gabaritos/ClsGabarito.h"
@@ -222,13 +222,10 @@ void OSPlasticos::ImprimeGabaritoSequencia(const QString& Posto, qint32 Auto, do
     col->Adiciona(X);
     col->Adiciona(Y);
     ClsGabarito gabarito(&m_ctx);
-    clsScript s(&m_ctx);
-    s.Add(col, QStringLiteral("Col"));
-    s.Add(&gabarito, QStringLiteral("Gabarito"));
-    s.Add(&m_objeto, QStringLiteral("OSPlasticos"));
-    s.Add(m_canvas.Objeto(), QStringLiteral("Printer"));
-    s.Add(&m_db, QStringLiteral("DadosADO"));
-    s.ExecutaScript(kGancho2001);
+    ExecutaGancho(
+        m_ctx, kGancho2001,
+        {.extras = {{"Col", col}, {"Gabarito", &gabarito}, {"OSPlasticos", &m_objeto}, {"Printer", m_canvas.Objeto()}},
+         .funcoes = false});
     imp.DefineFontBold(false);
     imp.DrawWidth = 1;
 }
