@@ -24,8 +24,8 @@ using ObjetosGancho = std::vector<ObjetoGancho>;
 
 // What a user-script hook sees: the screen (under its name, its controls and members also global;
 // it owns the script's dialogs), the main connection as "DadosADO", the function object as
-// "Funcoes", the answer as "Resposta" and the caller's own objects. A few hooks go without the
-// function object or the connection, as they always did.
+// "Funcoes", the answer as "Resposta" and the caller's own objects. The hooks that never saw the
+// function object or the connection (each hook's objects are fixed by its screen) turn them off.
 struct GanchoScript {
     QWidget* tela = nullptr;
     ClsCampo* resposta = nullptr;
