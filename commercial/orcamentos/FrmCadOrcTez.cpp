@@ -275,8 +275,8 @@ bool FrmCadOrcTez::ValidaAlteracao()
         return false;
     if (Cadastro().Modo() == ClsCadastro::Novo) {
         const QString escolhido = CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo();
-        if (ModuloOrcamento::RetornaTipoStatus(Contexto(), static_cast<qint32>(Num(escolhido)))
-            != ModuloOrcamento::StatusDesenvolvimento) {
+        if (!TipoStatusOrc::PermitidoNoNovo(
+                ModuloOrcamento::RetornaTipoStatus(Contexto(), static_cast<qint32>(Num(escolhido))))) {
             Informa(QStringLiteral("Só é permitido criar Orçamentos com a situação em Desenvolvimento."));
             return false;
         }
@@ -301,16 +301,11 @@ bool FrmCadOrcTez::ValidaAlteracaoOrcamento(ContextoSistema& ctx, qint32 AutoOrc
                                                      .ConsultaValor(QStringLiteral("SELECT situacao FROM cadorctez WHERE auto = ?"),
                                                                     {AutoOrcTez})
                                                      .Valor()));
-    switch (ModuloOrcamento::RetornaTipoStatus(ctx, salvo)) {
-    case ModuloOrcamento::StatusEnviado:
-        informa(QStringLiteral("Não é possivel alterar um orçamento enviado, gere uma revisão."));
-        return false;
-    case ModuloOrcamento::StatusAprovado:
-        informa(
-            QStringLiteral("Não é possivel alterar um orçamento Aprovado, só é possivel duplicar, ou gerar pedido."));
-        return false;
-    default: return true;
-    }
+    const QString recusa = TipoStatusOrc::RecusaAlteracao(ModuloOrcamento::RetornaTipoStatus(ctx, salvo));
+    if (recusa.isEmpty())
+        return true;
+    informa(recusa);
+    return false;
 }
 
 void FrmCadOrcTez::Cadastro_Novo()
@@ -451,14 +446,13 @@ void FrmCadOrcTez::Cadastro_SalvaEdit(qint32& CodAlt)
     const int antes = ModuloOrcamento::RetornaTipoStatus(Contexto(), salvo);
     const int depois = ModuloOrcamento::RetornaTipoStatus(
         Contexto(), static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
-    if (antes == depois)
-        return;
-    switch (depois) {
-    case ModuloOrcamento::StatusAprovado: ModuloOrcamento::AprovaOrcamento(Contexto(), orc, false); break;
-    case ModuloOrcamento::StatusEnviado: ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), orc); break;
-    case ModuloOrcamento::StatusReprovado: ModuloOrcamento::ReprovaOrcamento(Contexto(), orc, false); break;
-    case ModuloOrcamento::StatusCancelado: ModuloOrcamento::CancelaOrcamento(Contexto(), orc, false); break;
-    default: break;
+    using T = TipoStatusOrc::Transicao;
+    switch (TipoStatusOrc::TransicaoDaMudanca(antes, depois)) {
+    case T::Aprova: ModuloOrcamento::AprovaOrcamento(Contexto(), orc, false); break;
+    case T::MarcaEnviado: ModuloOrcamento::MarcaOrcamentoEnviado(Contexto(), orc); break;
+    case T::Reprova: ModuloOrcamento::ReprovaOrcamento(Contexto(), orc, false); break;
+    case T::Cancela: ModuloOrcamento::CancelaOrcamento(Contexto(), orc, false); break;
+    case T::Nenhuma: break;
     }
 }
 
@@ -475,7 +469,7 @@ void FrmCadOrcTez::Cadastro_BuscaCampos()
     QLabel* dias = qobject_cast<QLabel*>(Controle(QStringLiteral("LblQtdDiasA")));
     const int tipo = ModuloOrcamento::RetornaTipoStatus(
         Contexto(), static_cast<qint32>(Num(CtrlLookup(QStringLiteral("CtrlSituacao"))->Codigo())));
-    const bool mostra = tipo != ModuloOrcamento::StatusAprovado && tipo != ModuloOrcamento::StatusReprovado;
+    const bool mostra = TipoStatusOrc::ContaDiasEmAberto(tipo);
     dias->setVisible(mostra);
     if (QLabel* r = RotuloDe(QStringLiteral("LblQtdDiasA")))
         r->setVisible(mostra);
@@ -511,7 +505,7 @@ void FrmCadOrcTez::CmdGeraRev_Click()
     if (orc == 0 || Cadastro().Modo() != ClsCadastro::Navegacao
         || !ModuloOrcamento::ValidaStatusCadastrados(Contexto()))
         return;
-    if (TipoStatusSalvo() == ModuloOrcamento::StatusAprovado) {
+    if (TipoStatusOrc::Final(TipoStatusSalvo())) {
         Informa(QStringLiteral("Não é possivel gerar revisão de um orçamento aprovado."));
         return;
     }

@@ -31,11 +31,11 @@ bool Ligado(const ContextoSistema& ctx, const char* parametro)
 // An approved quote is final: sending it again leaves its status.
 bool EstaAprovado(DBFunc& db, qint32 AutoOrcTez)
 {
-    return RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT s.tipo FROM cadorctez o JOIN cadstatusorc s"
-                                                         " ON s.idcadstatusorc = o.situacao WHERE o.auto = ?"),
-                                          {AutoOrcTez})
-                             .ValorOuLanca())
-        == static_cast<double>(ModuloOrcamento::StatusAprovado);
+    return TipoStatusOrc::Final(static_cast<int>(
+        RetornaNumero(db.ConsultaValor(QStringLiteral("SELECT s.tipo FROM cadorctez o JOIN cadstatusorc s"
+                                                      " ON s.idcadstatusorc = o.situacao WHERE o.auto = ?"),
+                                       {AutoOrcTez})
+                          .ValorOuLanca())));
 }
 
 } // namespace

@@ -210,9 +210,6 @@ qint32 ProximoNumeroOrcamento(DBFunc& db)
 
 namespace {
 
-constexpr int kTipos[] = {StatusDesenvolvimento, StatusAprovado, StatusReprovado,
-                          StatusEnviado,         StatusEmEspera, StatusCancelado};
-
 // One per context: the ids of the six types and when they were read.
 struct CacheStatusOrcamento {
     QDateTime lidoEm;
@@ -221,16 +218,13 @@ struct CacheStatusOrcamento {
 
 int IndiceTipo(int tipo)
 {
-    for (int i = 0; i < 6; ++i)
-        if (kTipos[i] == tipo)
-            return i;
-    return -1;
+    return static_cast<int>(TipoStatusOrc::Todos().indexOf(tipo));
 }
 
 void LeStatus(ContextoSistema& ctx, CacheStatusOrcamento& cache, const QDateTime& agora)
 {
     QStringList colunas;
-    for (int tipo : kTipos)
+    for (int tipo : TipoStatusOrc::Todos())
         colunas << QStringLiteral("coalesce((SELECT idcadstatusorc FROM cadstatusorc WHERE tipo = %1"
                                   " ORDER BY ordempipeline NULLS FIRST, idcadstatusorc LIMIT 1), 0)")
                        .arg(tipo);
@@ -266,17 +260,10 @@ int RetornaTipoStatus(ContextoSistema& ctx, qint32 IdCadStatusOrc)
 
 bool ValidaStatusCadastrados(ContextoSistema& ctx)
 {
-    struct Nome {
-        int tipo;
-        const char* nome;
-    };
-    static const Nome nomes[] = {
-        {StatusAprovado, "Aprovado"},  {StatusCancelado, "Cancelado"}, {StatusDesenvolvimento, "Desenvolvimento"},
-        {StatusEmEspera, "Em espera"}, {StatusEnviado, "Enviado"},     {StatusReprovado, "Reprovado"}};
     QString faltam;
-    for (const Nome& n : nomes)
-        if (RetornaStatusOrcamento(ctx, n.tipo) == 0)
-            faltam += QString::fromUtf8(n.nome) + QStringLiteral(", ");
+    for (int tipo : TipoStatusOrc::OrdemConferencia())
+        if (RetornaStatusOrcamento(ctx, tipo) == 0)
+            faltam += TipoStatusOrc::NomeMensagem(tipo) + QStringLiteral(", ");
     if (faltam.isEmpty())
         return true;
     faltam.chop(2);

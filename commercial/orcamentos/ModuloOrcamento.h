@@ -1,4 +1,6 @@
 #pragma once
+#include "masterdata/auxiliares/TipoStatusOrc.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -94,14 +96,15 @@ QVariant PerIPIClasseFiscal(ContextoSistema& ctx, const QString& CodClaFis);
 
 // ---- Statuses ----------------------------------------------------------------------------------
 
-// The status types this system gives a meaning to.
+// The status types this system gives a meaning to (TipoStatusOrc, by the names the quote code
+// calls them).
 enum TipoStatusOrcamento {
-    StatusDesenvolvimento = 1,
-    StatusAprovado = 4,
-    StatusReprovado = 5,
-    StatusEnviado = 6,
-    StatusEmEspera = 7,
-    StatusCancelado = 8,
+    StatusDesenvolvimento = TipoStatusOrc::Desenvolvimento,
+    StatusAprovado = TipoStatusOrc::Aprovado,
+    StatusReprovado = TipoStatusOrc::Reprovado,
+    StatusEnviado = TipoStatusOrc::Enviado,
+    StatusEmEspera = TipoStatusOrc::EmEspera,
+    StatusCancelado = TipoStatusOrc::Cancelado,
 };
 
 // The first status of the type by pipeline order, from a cache re-read after 60 seconds of the

@@ -4,6 +4,7 @@
 #include "formkit/cadastro/ClsCadastro.h"
 #include "formkit/cadastro/ValidacaoCadastro.h"
 #include "masterdata/auxiliares/FrmCadGruOS.h"
+#include "masterdata/auxiliares/TipoStatusOrc.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -14,22 +15,6 @@ using namespace cadastro;
 using validacao::Teste;
 
 namespace {
-
-// The six types the quote editor reads, by their codes.
-struct TipoStatus {
-    int codigo;
-    const char* texto;
-};
-// clang-format off
-constexpr TipoStatus kTipos[] = {
-    {1, "Desenvolvimento"},
-    {4, "Aprovado"},
-    {5, "Reprovado"},
-    {6, "Enviado"},
-    {7, "Em Espera"},
-    {8, "Cancelado"},
-};
-// clang-format on
 
 // White, as the installer's seed rows.
 constexpr qint64 kCorPadrao = 16777215;
@@ -69,8 +54,9 @@ FrmCadStatusOrc::FrmCadStatusOrc(ContextoSistema& ctx) : FormularioCadastro(ctx,
         return c;
     };
     QComboBox* tipo = Combo(QStringLiteral("CbTipo"));
-    for (const TipoStatus& t : kTipos)
-        tipo->addItem(QString::fromUtf8(t.texto), t.codigo);
+    // The six types the quote editor reads, by their codes.
+    for (int t : TipoStatusOrc::Todos())
+        tipo->addItem(TipoStatusOrc::Texto(t), t);
     tipo->setCurrentIndex(-1);
     Carrega();
     connect(Botao(QStringLiteral("CmdCor")), &QPushButton::clicked, this, [this] {
