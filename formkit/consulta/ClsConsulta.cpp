@@ -75,6 +75,46 @@ QString FechaParenteses(const QString& principal)
     return principal.mid(inicioLinha).contains(QStringLiteral("--")) ? principal + QLatin1Char('\n') : principal;
 }
 
+// The last index of the quoted text, comment or dollar-quoted body that begins at i (up to the
+// end of the text when it is not closed); -1 when none begins there.
+int FimTrecho(const QString& texto, int i)
+{
+    const int n = texto.size();
+    const QChar ch = texto.at(i);
+    if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+        const int fim = texto.indexOf(ch, i + 1);
+        return fim < 0 ? n - 1 : fim;
+    }
+    if (ch == QLatin1Char('-') && i + 1 < n && texto.at(i + 1) == QLatin1Char('-')) {
+        const int fim = texto.indexOf(QLatin1Char('\n'), i);
+        return fim < 0 ? n - 1 : fim;
+    }
+    if (ch == QLatin1Char('/') && i + 1 < n && texto.at(i + 1) == QLatin1Char('*')) {
+        int nivel = 0, j = i;
+        for (; j < n; ++j) {
+            if (texto.mid(j, 2) == QLatin1String("/*"))
+                ++nivel, ++j;
+            else if (texto.mid(j, 2) == QLatin1String("*/") && --nivel == 0) {
+                ++j;
+                break;
+            } else if (texto.mid(j, 2) == QLatin1String("*/"))
+                ++j;
+        }
+        return qMin(j, n - 1);
+    }
+    if (ch == QLatin1Char('$')) {
+        static const QRegularExpression marca(QStringLiteral("\\G\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
+        const auto m = marca.match(texto, i);
+        const bool depoisDeNome = i > 0 && (texto.at(i - 1).isLetterOrNumber() || texto.at(i - 1) == QLatin1Char('_'));
+        if (m.hasMatch() && !depoisDeNome) {
+            const QString tag = m.captured(0);
+            const int fim = texto.indexOf(tag, i + tag.size());
+            return fim < 0 ? n - 1 : fim + tag.size() - 1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 QString InstrucaoConsulta::Texto() const
@@ -385,7 +425,7 @@ bool ClsConsulta::ConsultaOK(const QString& texto)
 ClsConsulta::Partes ClsConsulta::Divide(const QString& texto) const
 {
     Partes r;
-    QString t = ModuloTextBox::RemoveQuebraLinha(texto);
+    QString t = SemNoCount(ModuloTextBox::RemoveQuebraLinha(texto));
     const int p = t.toUpper().indexOf(kMarcador);
     const int fimLinha = p >= 0 ? t.indexOf(QLatin1Char('\n'), p) : -1;
     if (p >= 0 && fimLinha >= 0) {
@@ -662,44 +702,10 @@ QStringList ClsConsulta::SeparaInstrucoes(const QString& texto)
     const int n = texto.size();
     for (int i = 0; i < n; ++i) {
         const QChar ch = texto.at(i);
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            const int fim = texto.indexOf(ch, i + 1);
-            const int ate = fim < 0 ? n - 1 : fim;
+        const int ate = FimTrecho(texto, i);
+        if (ate >= 0) {
             atual += texto.mid(i, ate - i + 1);
             i = ate;
-        } else if (ch == QLatin1Char('-') && i + 1 < n && texto.at(i + 1) == QLatin1Char('-')) {
-            const int fim = texto.indexOf(QLatin1Char('\n'), i);
-            const int ate = fim < 0 ? n - 1 : fim;
-            atual += texto.mid(i, ate - i + 1);
-            i = ate;
-        } else if (ch == QLatin1Char('/') && i + 1 < n && texto.at(i + 1) == QLatin1Char('*')) {
-            int nivel = 0, j = i;
-            for (; j < n; ++j) {
-                if (texto.mid(j, 2) == QLatin1String("/*"))
-                    ++nivel, ++j;
-                else if (texto.mid(j, 2) == QLatin1String("*/") && --nivel == 0) {
-                    ++j;
-                    break;
-                } else if (texto.mid(j, 2) == QLatin1String("*/"))
-                    ++j;
-            }
-            const int ate = qMin(j, n - 1);
-            atual += texto.mid(i, ate - i + 1);
-            i = ate;
-        } else if (ch == QLatin1Char('$')) {
-            static const QRegularExpression marca(QStringLiteral("\\G\\$([A-Za-z_][A-Za-z0-9_]*)?\\$"));
-            const auto m = marca.match(texto, i);
-            const bool depoisDeNome = i > 0
-                && (texto.at(i - 1).isLetterOrNumber() || texto.at(i - 1) == QLatin1Char('_'));
-            if (m.hasMatch() && !depoisDeNome) {
-                const QString tag = m.captured(0);
-                const int fim = texto.indexOf(tag, i + tag.size());
-                const int ate = fim < 0 ? n - 1 : fim + tag.size() - 1;
-                atual += texto.mid(i, ate - i + 1);
-                i = ate;
-            } else {
-                atual += ch;
-            }
         } else if (ch == QLatin1Char(';')) {
             if (!atual.trimmed().isEmpty())
                 r << atual.trimmed();
@@ -718,6 +724,40 @@ QStringList ClsConsulta::SeparaInstrucoes(const QString& texto)
         if (!soComentario.match(s).hasMatch())
             instrucoes << s;
     return instrucoes;
+}
+
+QString ClsConsulta::SemNoCount(const QString& texto)
+{
+    // Written for the other server, where it silences row counts; here it is a syntax error.
+    static const QRegularExpression nocount(QStringLiteral("\\GSET\\s+NOCOUNT\\s+(ON|OFF)(?![A-Za-z0-9_])[ \\t]*;?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString r;
+    const int n = texto.size();
+    bool inicio = true; // only blanks and comments since the text's start, a ";" or a line break
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = texto.at(i);
+        const int ate = FimTrecho(texto, i);
+        if (ate >= 0) {
+            const bool comentario = ch == QLatin1Char('-') || ch == QLatin1Char('/');
+            r += texto.mid(i, ate - i + 1);
+            inicio = comentario && (inicio || texto.at(ate) == QLatin1Char('\n'));
+            i = ate;
+            continue;
+        }
+        if (inicio && (ch == QLatin1Char('s') || ch == QLatin1Char('S'))) {
+            const auto m = nocount.match(texto, i);
+            if (m.hasMatch()) {
+                i += m.capturedLength() - 1;
+                continue;
+            }
+        }
+        r += ch;
+        if (ch == QLatin1Char(';') || ch == QLatin1Char('\n'))
+            inicio = true;
+        else if (!ch.isSpace())
+            inicio = false;
+    }
+    return r;
 }
 
 bool ClsConsulta::PreparaExecucao(const InstrucaoConsulta& instrucao, bool MostraErro)

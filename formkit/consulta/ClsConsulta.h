@@ -90,6 +90,9 @@ public:
 
     // Splits a text of statements at the ";" outside quotes, comments and dollar quotes.
     static QStringList SeparaInstrucoes(const QString& texto);
+    // The text without its SET NOCOUNT ON / OFF statements (outside quotes and comments), which
+    // texts written for the other server carry.
+    static QString SemNoCount(const QString& texto);
 
 Q_SIGNALS:
     void CamposChange();

@@ -457,6 +457,40 @@ TEST_F(Consulta, SeparaInstrucoes)
         EXPECT_EQ(ClsConsulta::SeparaInstrucoes(QString::fromUtf8(k.texto)), k.instrucoes) << k.texto;
 }
 
+// Texts written for the other server open with SET NOCOUNT ON: the statement goes, in any case and
+// wherever it stands alone; the same words inside quotes, comments or a longer name stay.
+TEST_F(Consulta, SetNoCountDescartado)
+{
+    // clang-format off
+    struct Caso { const char* texto; const char* fica; };
+    const Caso casos[] = {
+        {"SET NOCOUNT ON\nselect 1",                      "\nselect 1"},
+        {"set nocount on;select 1; Set NoCount Off;",     "select 1; "},
+        {"  SET\tNOCOUNT   OFF\n",                         "  \n"},
+        {"select 'SET NOCOUNT ON' as x",                   "select 'SET NOCOUNT ON' as x"},
+        {"-- SET NOCOUNT ON\nselect 1",                    "-- SET NOCOUNT ON\nselect 1"},
+        {"/* x */ SET NOCOUNT ON select 1",                "/* x */ select 1"},
+        {"select 1 as set nocount on",                     "select 1 as set nocount on"},
+        {"SET NOCOUNT ONE",                                "SET NOCOUNT ONE"},
+        {"select \"SET NOCOUNT OFF\"",                     "select \"SET NOCOUNT OFF\""},
+        {"select 2\nSET NOCOUNT OFF",                      "select 2\n"},
+    };
+    // clang-format on
+    for (const Caso& k : casos)
+        EXPECT_EQ(ClsConsulta::SemNoCount(QString::fromUtf8(k.texto)), QString::fromUtf8(k.fica)) << k.texto;
+
+    // On the server: with and without a prologue, the rows come as if the statement were absent.
+    for (const char* texto : {"SET NOCOUNT ON\nselect Codigo, Nome from TesteCon where Nome <> 'SET NOCOUNT ON'\nSET NOCOUNT OFF",
+                              "set nocount on;\nselect 1;\n--#CONSULTA#\nselect Codigo, Nome from TesteCon"}) {
+        ClsConsulta c(&ctx->ctx);
+        ASSERT_TRUE(c.ConsultaOK(QString::fromUtf8(texto))) << texto;
+        bool ok = false;
+        RecordsetPtr rs = Executa(c, c.ConsultaSQL(), &ok);
+        ASSERT_TRUE(ok) << texto;
+        EXPECT_EQ(rs->RecordCount(), 4) << texto;
+    }
+}
+
 // Without a template of that name the kit's own engine says which file it looked for.
 TEST_F(Consulta, ConsultaDeRelatorioSemModelo)
 {
