@@ -35,14 +35,14 @@ protected:
 TEST_F(GuardaExclusaoTeste, RegistroCompletoSobreTabelasQueExistem)
 {
     const auto& r = guarda->Relacionamentos();
-    ASSERT_EQ(r.size(), 130);
+    ASSERT_EQ(r.size(), 131);
     QSet<QString> mestres;
     for (const auto& e : r) {
         mestres.insert(e.TabelaOrigem.toUpper());
         EXPECT_TRUE(db->CampoExiste(e.TabelaRelacionada, e.CampoRelacionado))
             << qPrintable(e.TabelaRelacionada + "." + e.CampoRelacionado);
     }
-    EXPECT_EQ(mestres.size(), 45);
+    EXPECT_EQ(mestres.size(), 46);
     EXPECT_EQ(r.first().TabelaOrigem, "CadTipoC");
     EXPECT_EQ(r.last().Descricao, "Existem solicitações de refugo ligadas a esse motivo.");
     EXPECT_TRUE(ctx->dialogos.caixas.isEmpty()) << qPrintable(ctx->dialogos.Textos().join("\n"));
@@ -66,6 +66,18 @@ TEST_F(GuardaExclusaoTeste, ClienteReferenciadoPorPedidoNaoSeExclui)
     EXPECT_TRUE(Exclui("CadCli", "15 or 1=1", 3).isEmpty());
     Sql("DELETE FROM CadPedVen");
     Sql("DELETE FROM CadCli WHERE CodiCli IN (15, 16)");
+}
+
+// A BI address still among a schedule's recipients stays: its recipient rows would point at nothing.
+TEST_F(GuardaExclusaoTeste, EmailDoBIEmUsoNaoSeExclui)
+{
+    const int usado = db->ConsultaValor("INSERT INTO CadBIEmail (Email) VALUES ('a@b.com') RETURNING IdEmail").Valor().toInt();
+    const int livre = db->ConsultaValor("INSERT INTO CadBIEmail (Email) VALUES ('c@d.com') RETURNING IdEmail").Valor().toInt();
+    Sql(QStringLiteral("INSERT INTO CadBIAgendaEmail (idAgenda, idEmail) VALUES (1, %1)").arg(usado));
+    EXPECT_EQ(Exclui("CadBIEmail", QString::number(usado), 3), QStringList{"Existem agendamentos do BI com este E-Mail."});
+    EXPECT_TRUE(Exclui("cadbiemail", QString::number(livre), 3).isEmpty());
+    Sql("DELETE FROM CadBIAgendaEmail");
+    Sql("DELETE FROM CadBIEmail");
 }
 
 TEST_F(GuardaExclusaoTeste, FiltrosEspeciaisEPrimeiraEntradaQueAcha)

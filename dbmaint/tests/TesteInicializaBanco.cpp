@@ -126,7 +126,7 @@ TEST_F(InicializaBanco, BancoQueFaltaCriadoSeOUsuarioAceitar)
         // then the menu catalogue and the delete guard
         EXPECT_EQ(banco.Principal()->RecordCount("CadMenus"), 461);
         EXPECT_TRUE(ctx->ctx.Servicos().Tem<GuardaExclusao>());
-        EXPECT_EQ(banco.Relacionamentos().Relacionamentos().size(), 130);
+        EXPECT_EQ(banco.Relacionamentos().Relacionamentos().size(), 131);
     }
     ctx->ctx.DBPrincipal = db.get();
     Remove(nome);
