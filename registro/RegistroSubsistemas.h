@@ -9,6 +9,7 @@
 #include "dbmaint/RegistroDbmaint.h"
 #include "formkit/RegistroFormkit.h"
 #include "masterdata/RegistroMasterdata.h"
+#include "projects/RegistroProjects.h"
 #include "reports/RegistroReports.h"
 #include "scheduling/RegistroScheduling.h"
 #include "serviceorders/RegistroServiceorders.h"
@@ -27,6 +28,7 @@ inline void RegistraSubsistemas(ContextoSistema& ctx)
     RegistraServiceorders(ctx);
     RegistraScheduling(ctx);
     RegistraCommercial(ctx);
+    RegistraProjects(ctx);
     RegistraReports(ctx);
     RegistraStock(ctx);
 }
