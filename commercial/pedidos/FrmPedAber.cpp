@@ -1,5 +1,6 @@
 #include "commercial/pedidos/FrmPedAber.h"
 
+#include "commercial/pedidos/SituacaoPedido.h"
 #include "core/base/Ampulheta.h"
 #include "core/base/ContextoSistema.h"
 #include "core/base/Dialogos.h"
@@ -117,7 +118,7 @@ void FrmPedAber::Comando_Click(const QString& nome)
 
 QString FrmPedAber::MontaFormula()
 {
-    QString f = QStringLiteral("{CadPedItem.Situacao}=0 and {CadPed.Situacao}=0");
+    QString f = QStringLiteral("{CadPedItem.Situacao}=%1 and {CadPed.Situacao}=%1").arg(SituacaoPedido::Aberto);
     // The lookups, then the delivery period, the customer order number and the issue period, in
     // the report's order.
     for (const char* nome : {"CtrlEmp", "CtrlTipoMov", "CtrlCli", "CtrlProduto", "Text(0)", "Text(1)", "Text(4)",

@@ -368,7 +368,7 @@ void FrmPedIntII::Form_Load()
     QComboBox* sit = Combo(QStringLiteral("CbSit"));
     sit->clear();
     for (int i = 0; i < 3; ++i)
-        sit->addItem(ModuloPedido::TextoSituacao(i), i);
+        sit->addItem(SituacaoPedido::Texto(i), i);
 
     ModuloCtrlText::AbreCtrlEmpresa(*CtrlLookup(QStringLiteral("CtrlEmp")), m_empresaRestrita, m_empresaRestrita != 0);
     ModuloCtrlText::AbreCtrlCliente(*CtrlLookup(QStringLiteral("CtrlCli")));
@@ -678,16 +678,10 @@ void FrmPedIntII::Cadastro_ValidaGravar(bool& Cancel)
             }
             if (!recusa) {
                 const int info = static_cast<int>(Dialogos::Icone::Informacao);
-                if (antes == ModuloPedido::Aberto && depois == ModuloPedido::Fechado) {
-                    Mensagem(QStringLiteral("Não é possivel fechar um pedido manualmente."), info);
+                if (const QString motivo = SituacaoPedido::RecusaMudancaPedido(antes, depois); !motivo.isEmpty()) {
+                    Mensagem(motivo, info);
                     recusa = true;
-                } else if (antes == ModuloPedido::Fechado && depois != ModuloPedido::Fechado) {
-                    Mensagem(QStringLiteral("Não é possivel alterar a situação de um pedido Fechado."), info);
-                    recusa = true;
-                } else if (antes == ModuloPedido::Cancelado && depois != ModuloPedido::Cancelado) {
-                    Mensagem(QStringLiteral("Não é possivel alterar o situação de um pedido Cancelado."), info);
-                    recusa = true;
-                } else if (antes != ModuloPedido::Cancelado && depois == ModuloPedido::Cancelado) {
+                } else if (SituacaoPedido::CancelaPedido(antes, depois)) {
                     if (ValidaCancelamento())
                         cancelar = true;
                     else
@@ -1416,12 +1410,11 @@ void FrmPedIntII::CancelaReabreLinha()
     const QVariant os = l[0][1];
     const bool bloqueado = ClsAcesso(&Contexto()).Permissao(QStringLiteral("CadPedBloqCancelar")).NaoLib != 0;
     const QString nrOS = RuntimeVB::TextoDe(os);
-    switch (situacao) {
-    case ModuloPedido::Fechado:
-        Mensagem(QStringLiteral("Não é possivel cancelar um item que não esteja aberto."),
-                 static_cast<int>(Dialogos::Icone::Informacao));
+    switch (SituacaoPedido::AcaoDoItem(situacao)) {
+    case SituacaoPedido::AcaoItem::Recusa:
+        Mensagem(SituacaoPedido::RecusaItem(), static_cast<int>(Dialogos::Icone::Informacao));
         return;
-    case ModuloPedido::Cancelado: {
+    case SituacaoPedido::AcaoItem::Reabre: {
         const QString pergunta = RuntimeVB::IsNull(os)
             ? QStringLiteral("Deseja realmente reabrir este item?")
             : QStringLiteral("Este item esta ligado a O.S.: %1 e a O.S. tambem será reaberta, deseja realmente "
@@ -1437,7 +1430,7 @@ void FrmPedIntII::CancelaReabreLinha()
         ReabreItem(autoLinha);
         break;
     }
-    case ModuloPedido::Aberto: {
+    case SituacaoPedido::AcaoItem::Cancela: {
         if (bloqueado) {
             Mensagem(QStringLiteral("Não é possivel cancelar item do pedido."),
                      static_cast<int>(Dialogos::Icone::Critico), QStringLiteral("Acesso Negado"));
@@ -1459,7 +1452,7 @@ void FrmPedIntII::CancelaReabreLinha()
         CancelaItem(autoLinha);
         break;
     }
-    default: return;
+    case SituacaoPedido::AcaoItem::Nenhuma: return;
     }
     Cadastro().BuscaCampos();
 }

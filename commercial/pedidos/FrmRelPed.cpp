@@ -1,5 +1,6 @@
 #include "commercial/pedidos/FrmRelPed.h"
 
+#include "commercial/pedidos/SituacaoPedido.h"
 #include "core/base/Ampulheta.h"
 #include "core/base/ConfiguracaoUsuario.h"
 #include "core/base/ContextoSistema.h"
@@ -361,9 +362,11 @@ QString FrmRelPed::ExpressaoTotPend()
 bool FrmRelPed::MontaCondicao(QString& condicao, QVariantList& valores)
 {
     valores.clear();
+    // The first three entries are the situations by value, then open and closed together.
     const int sit = CbSit->currentIndex();
     if (sit == 3) {
-        condicao = QStringLiteral(" WHERE coalesce(CadPeditem.situacao,CadPed.situacao)  in(0,1) ");
+        condicao = QStringLiteral(" WHERE coalesce(CadPeditem.situacao,CadPed.situacao)  in(?,?) ");
+        valores << SituacaoPedido::Aberto << SituacaoPedido::Fechado;
     } else {
         condicao = QStringLiteral(" WHERE coalesce(CadPeditem.situacao,CadPed.situacao) = ?");
         valores << std::max(0, sit);

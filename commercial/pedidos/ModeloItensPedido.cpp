@@ -1,5 +1,6 @@
 #include "commercial/pedidos/ModeloItensPedido.h"
 
+#include "commercial/pedidos/SituacaoPedido.h"
 #include "core/base/RuntimeVB.h"
 
 namespace {
@@ -65,23 +66,23 @@ cadastro::Linhas ModeloItensPedido::Definicao(int Casas)
     // then open, closed, cancelled.
     std::vector<CorLinhas> cores = {
         {{}, SemNota, {}, QColor(255, 128, 64)},
-        {{}, [](const M& m, int l) { return Situacao(m, l) == QLatin1String("Aberto"); }, {}, QColor(Qt::black)},
-        {{}, [](const M& m, int l) { return Situacao(m, l) == QLatin1String("Fechado"); }, {}, QColor(Qt::blue)},
+        {{}, [](const M& m, int l) { return Situacao(m, l) == SituacaoPedido::Texto(SituacaoPedido::Aberto); }, {}, QColor(Qt::black)},
+        {{}, [](const M& m, int l) { return Situacao(m, l) == SituacaoPedido::Texto(SituacaoPedido::Fechado); }, {}, QColor(Qt::blue)},
         {{}, [](const M&, int) { return true; }, {}, QColor(Qt::red)},
     };
     // clang-format on
     return cadastro::Linhas{
         .nome = "DBGridGeral",
-        .consulta = QStringLiteral(
+        .consulta = QString(QStringLiteral(
                         "SELECT i.item, i.desenho, i.revisao, i.descricao, i.quant, i.valor, %1 AS unit,"
                         " i.quant * %1 AS total, i.\"desc\", i.comissao, i.auto, i.nrorc, i.ipi, i.dataentr, i.nrserv,"
-                        " i.ordemcompra, i.observacao, i.qtdos, i.qtdlib, i.qtdfat, i.qtdped, i.umped,"
-                        " CASE i.situacao WHEN 0 THEN 'Aberto' WHEN 1 THEN 'Fechado' ELSE 'Cancelado' END AS situacao,"
-                        " i.xped, i.nitemped, f.descricao AS ncm, i.codpro, p.unidade AS unidadepro"
+                        " i.ordemcompra, i.observacao, i.qtdos, i.qtdlib, i.qtdfat, i.qtdped, i.umped, ")
+                        + SituacaoPedido::CaseSql(QStringLiteral("i.situacao"))
+                        + QStringLiteral(" AS situacao, i.xped, i.nitemped, f.descricao AS ncm, i.codpro, p.unidade AS unidadepro"
                         " FROM cadpeditem i LEFT JOIN cadpro p ON p.codigo = i.codpro"
                         " LEFT JOIN cadclafis f ON f.codigo = p.clasfiscal WHERE i.nrped = @@filtro"
                         " ORDER BY CASE WHEN ? = 0 THEN i.desenho END, CASE WHEN ? = 2 THEN i.nrorc END,"
-                        " CASE WHEN ? = 1 THEN i.auto END, i.item, i.auto")
+                        " CASE WHEN ? = 1 THEN i.auto END, i.item, i.auto"))
                         .arg(unit),
         .tabela = "cadpeditem",
         .chave = "auto",

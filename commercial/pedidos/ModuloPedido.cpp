@@ -30,15 +30,6 @@ QString ExpressaoUnitario(int casas)
 
 } // namespace
 
-QString TextoSituacao(int situacao)
-{
-    switch (situacao) {
-    case Aberto: return QStringLiteral("Aberto");
-    case Fechado: return QStringLiteral("Fechado");
-    default: return QStringLiteral("Cancelado");
-    }
-}
-
 bool LeNumero(const QString& texto, double& valor)
 {
     const std::optional<double> n = TextoDigitado::Numero(texto);
@@ -81,14 +72,14 @@ RecordsetPtr LeItens(DBFunc& db, qint32 NrPed, double Desconto, int Opcao, int C
 {
     const QString unit = ExpressaoUnitario(Casas);
     const QString sql =
-        QStringLiteral(
+        QString(QStringLiteral(
             "SELECT i.item, i.desenho, i.revisao, i.descricao, i.quant, i.valor, %1 AS unit, i.quant * %1 AS total,"
             " i.\"desc\", i.comissao, i.auto, i.nrorc, i.ipi, i.dataentr, i.nrserv, i.ordemcompra, i.observacao,"
-            " i.qtdos, i.qtdlib, i.qtdfat, i.qtdped, i.umped,"
-            " CASE i.situacao WHEN 0 THEN 'Aberto' WHEN 1 THEN 'Fechado' ELSE 'Cancelado' END AS situacao,"
-            " i.xped, i.nitemped, f.descricao AS ncm, i.codpro"
+            " i.qtdos, i.qtdlib, i.qtdfat, i.qtdped, i.umped, ")
+            + SituacaoPedido::CaseSql(QStringLiteral("i.situacao"))
+            + QStringLiteral(" AS situacao, i.xped, i.nitemped, f.descricao AS ncm, i.codpro"
             " FROM cadpeditem i LEFT JOIN cadpro p ON p.codigo = i.codpro"
-            " LEFT JOIN cadclafis f ON f.codigo = p.clasfiscal WHERE i.nrped = ? ORDER BY %2")
+            " LEFT JOIN cadclafis f ON f.codigo = p.clasfiscal WHERE i.nrped = ? ORDER BY %2"))
             .arg(unit, OrdemItens(Opcao));
     return db.ConsultaRecordset(sql, {Desconto, Desconto, NrPed}).ValorOuLanca();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/base/ValorDecimal.h"
+#include "commercial/pedidos/SituacaoPedido.h"
 #include "core/dados/Recordset.h"
 
 #include <QString>
@@ -16,10 +17,8 @@ class DBFunc;
 // statements join it), so a failure part-way leaves the order and its lines as they were.
 namespace ModuloPedido {
 
-enum Situacao { Aberto = 0, Fechado = 1, Cancelado = 2 };
-
-// "Aberto", "Fechado", "Cancelado" (any other value).
-QString TextoSituacao(int situacao);
+// The situations of orders and lines (SituacaoPedido), by the names the order code calls them.
+enum Situacao { Aberto = SituacaoPedido::Aberto, Fechado = SituacaoPedido::Fechado, Cancelado = SituacaoPedido::Cancelado };
 
 // A number as a clerk types it here: digits, an optional decimal comma, thousands dots in groups
 // of three, an optional leading minus. "1e5", "(5)", "5-" and "" are not numbers.

@@ -13,6 +13,7 @@
 #include "serviceorders/modulo/ApoioModuloOS.h"
 #include "serviceorders/modulo/ApoioServicosOS.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 namespace ModuloOS {
 
@@ -52,7 +53,7 @@ void FechaOS(ContextoSistema& ctx, qint32 NrServ, bool AlteraSituacao)
                            " tempoexecutado = GET_TEMPO_EXECUTADO(nrserv),"
                            " concluidaem = getdate(), dataconclusao = date_trunc('day', getdate())"
                            " WHERE nrserv = ?")
-                .arg(AlteraSituacao ? QStringLiteral("situacao = 3, ") : QString()),
+                .arg(AlteraSituacao ? QStringLiteral("situacao = %1, ").arg(SituacaoOS::Concluida) : QString()),
             {NrServ});
     const bool planejamento =
         Valor(ctx, QStringLiteral("SELECT coalesce(os_pcp, 0) FROM cados WHERE nrserv = ?"), {NrServ}).toInt() != 0;
@@ -155,7 +156,7 @@ void CancelaOS(ContextoSistema& ctx, qint32 NrServ, bool AlteraSituacao, const Q
             {NrServ});
     Executa(ctx, QStringLiteral("UPDATE cadseq SET apont2 = 'X' WHERE nrserv = ? AND apont2 = 'O'"), {NrServ});
     if (AlteraSituacao)
-        Executa(ctx, QStringLiteral("UPDATE cados SET situacao = 2 WHERE nrserv = ?"), {NrServ});
+        Executa(ctx, QStringLiteral("UPDATE cados SET situacao = ? WHERE nrserv = ?"), {SituacaoOS::Cancelada, NrServ});
     if (!Motivo.isEmpty())
         Executa(
             ctx,
