@@ -1,6 +1,7 @@
 #include "scheduling/agruseq/ConsultasPosto.h"
 
 #include "core/dados/DBFunc.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 namespace ModuloOS {
 
@@ -21,9 +22,9 @@ double RetornaCargaPosto(DBFunc& db, const QString& Posto, const QDate& Data)
                      "SELECT coalesce(sum(cadseq.tempo * (cadpos.quant"
                      " - get_qtd_apontada_programa(cadseq.auto))), 0) FROM cados"
                      " JOIN cadpos ON cados.nrserv = cadpos.nrserv JOIN cadseq ON cadpos.auto = cadseq.posicao"
-                     " WHERE cados.situacao IN (0, 1) AND cadseq.posto = ? AND cadseq.concluido = 0"
+                     " WHERE cados.situacao IN (?, ?) AND cadseq.posto = ? AND cadseq.concluido = 0"
                      " AND cadseq.data = ?"),
-                 {Posto, Data.startOfDay()}, false)
+                 {SituacaoOS::EmProgramacao, SituacaoOS::EmProducao, Posto, Data.startOfDay()}, false)
                .ValorOuLanca()
                .toDouble()
         / 60.0;

@@ -15,6 +15,7 @@
 #include "formkit/grade/ModeloPaginado.h"
 #include "formkit/grade/RodapeGrade.h"
 #include "scheduling/agrupamento/ModuloOSAgrupamento.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -258,10 +259,10 @@ void FrmAltApon::CmdSalvar_Click()
                              {QStringLiteral("Fim"), l.at(2).toDateTime(), fim}}});
             GravaLogAlteracaoLote(db, QStringLiteral("FrmAltApon"), log);
             db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET valorexecutado = GET_CUSTO_EXECUTADO(cados.nrserv) "
-                                               "WHERE cados.situacao = 3 AND cados.nrserv IN (SELECT cadseq.nrserv "
+                                               "WHERE cados.situacao = ? AND cados.nrserv IN (SELECT cadseq.nrserv "
                                                "FROM cadseq JOIN cadexe ON cadseq.auto = cadexe.programa "
                                                "WHERE cadexe.auto = ANY (?::int[]))"),
-                                {Vetor(m_lista)})
+                                {SituacaoOS::Concluida, Vetor(m_lista)})
                 .ValorOuLanca();
         }
         if (!t.Confirma()) {

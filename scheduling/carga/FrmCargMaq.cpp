@@ -12,6 +12,7 @@
 #include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/lookup/ModuloCtrlText.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -118,13 +119,13 @@ void FrmCargMaq::CmdVis_Click()
             Text0->setFocus();
             return;
         }
-        QVariantList valores{dia->startOfDay()};
+        QVariantList valores{dia->startOfDay(), SituacaoOS::EmProgramacao, SituacaoOS::EmProducao};
         QString sql = QStringLiteral(
             "Select CadPosto.Codigo, CadPosto.Descricao, "
             "Sum((CadPos.Quant - CadSeq.QtdApontada) * CadSeq.Tempo) / 60 as SomaDeTempo, CadSeq.Data "
             "FROM CadSeq inner join CadPosto on CadSeq.Posto = CadPosto.Codigo "
             "inner join CadPos on CadSeq.Posicao = CadPos.Auto inner join CadOS on CadPos.NrServ = CadOS.NrServ "
-            "WHERE CadSeq.Data = ? and (CadOS.Situacao = 0 or CadOS.Situacao = 1)");
+            "WHERE CadSeq.Data = ? and (CadOS.Situacao = ? or CadOS.Situacao = ?)");
         if (!m_ctx.ApontaQuantidade)
             sql += QStringLiteral(" and CadSeq.Concluido=0");
         const QString empresa = m_empresa != 0 ? QString::number(m_empresa) : CtrlEmp->Codigo();

@@ -13,6 +13,7 @@
 #include "formkit/TextoDigitado.h"
 #include "serviceorders/modulo/ModuloOS.h"
 #include "serviceorders/modulo/ModuloOSCopia.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 #include "serviceorders/telas/FrmOS.h"
 #include "serviceorders/telas/IconePosicao.h"
 
@@ -215,8 +216,8 @@ void FrmCopia::SaiOS(int indice)
 bool FrmCopia::DestinoAlteravel(qint32 NrServ)
 {
     const auto linhas = m_ctx.DBPrincipal->ConsultaLinhas(
-        QStringLiteral("SELECT coalesce(rnc, 0), coalesce(matriz, 0) FROM cados WHERE nrserv = ? AND situacao = 0"),
-        {NrServ});
+        QStringLiteral("SELECT coalesce(rnc, 0), coalesce(matriz, 0) FROM cados WHERE nrserv = ? AND situacao = ?"),
+        {NrServ, SituacaoOS::EmProgramacao});
     if (linhas.isEmpty()) {
         m_ctx.dialogos->Mensagem(QStringLiteral("A O.S. deve estar em programação para ser alterada."),
                                  Dialogos::Icone::Informacao, m_ctx.TituloPrograma);
