@@ -4,6 +4,7 @@
 #include "core/base/RegistroFormularios.h"
 #include "dbmaint/InstaladorObjetos.h"
 #include "reports/SementesRelatorios.h"
+#include "reports/queries/FrmBIAgenda.h"
 #include "reports/queries/FrmCadBIEmail.h"
 
 void RegistraReports(ContextoSistema& ctx)
@@ -12,6 +13,8 @@ void RegistraReports(ContextoSistema& ctx)
     // clang-format off
     RegistraFormularios(ctx, QStringLiteral("reports"), {
         {"FrmCadBIEmail", R::Novo<FrmCadBIEmail>},
+        // the query editor opens it modally on one query, setting its id_consulta first
+        {"FrmBIAgenda", R::Novo<FrmBIAgenda>},
     });
     // clang-format on
     // The installer's seed rows: the built-in query lists and the BI schedule modes.

@@ -39,6 +39,8 @@ constexpr Vinculo kSemMenu[] = {
     {"FrmCadSeqLK",          "MnPos"},
     // the proposal note is the project's own column
     {"FrmObsOrc",            "mnuProjetos"},
+    // the query editor's BI schedule
+    {"FrmBIAgenda",          "AdministradorConsultas"},
 };
 // clang-format on
 } // namespace

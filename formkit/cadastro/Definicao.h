@@ -277,7 +277,7 @@ struct GrupoOpcoes {
     QVariant seNenhum = {};
 };
 
-// A control enabled only while se holds: tested again whenever a record is shown or the form
+// A control (or a frame of the table, with all it holds) enabled only while se holds: tested again whenever a record is shown or the form
 // cleared and whenever a control it depends on changes (an option group by its column, a lookup,
 // a check box, a combo, a box); a check box that becomes disabled is also cleared.
 struct Habilitacao {

@@ -1318,7 +1318,10 @@ QVariantList FormularioCadastro::ChaveMestre(const cadastro::Detalhe& d, bool co
 void FormularioCadastro::AplicaHabilitacoes()
 {
     for (const cadastro::Habilitacao& h : m_def.habilitacoes) {
+        // a control of the table, or a frame with everything in it
         QWidget* w = Controle(h.controle);
+        if (!w)
+            w = Moldura(h.controle);
         if (!w || !h.se)
             continue;
         const bool habilita = h.se(*this);
