@@ -6,6 +6,7 @@
 #include "core/base/RuntimeVB.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "formkit/ModuloTextBox.h"
 #include "formkit/TextoDigitado.h"
 #include "formkit/lookup/CtrlText.h"
 
@@ -219,6 +220,13 @@ bool FrmBIAgenda::Controle_KeyDown(QWidget* controle, int tecla)
         TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmBIAgenda.Lv1_KeyDown"));
     }
     return true;
+}
+
+void FrmBIAgenda::Controle_LostFocus(QWidget* controle)
+{
+    // The send time is checked as the box is left, as every typed box of its kind.
+    if (controle == Controle(QStringLiteral("TxtEnvio")))
+        ModuloTextBox::ValidaCampoTag(Contexto(), qobject_cast<QLineEdit*>(controle));
 }
 
 void FrmBIAgenda::CmdAddEmail_Click()

@@ -20,6 +20,7 @@ public:
 protected:
     void Botao_Click(const QString& nome) override;
     bool Controle_KeyDown(QWidget* controle, int tecla) override;
+    void Controle_LostFocus(QWidget* controle) override;
 
 private:
     static cadastro::Definicao Tabelas();

@@ -145,6 +145,11 @@ TEST_F(AgendaBI, SemanalSemDiaEHorarioDigitado)
         {"0730",  ""},
     };
     // clang-format on
+    // Leaving the box checks the time typed.
+    ASSERT_TRUE(tela.Mostra());
+    tela.Digita("TxtEnvio", "25:00");
+    tela.Tecla("TxtEnvio", Qt::Key_Tab);
+    EXPECT_EQ(tela.Mensagens(), QStringList{"Hora Inválida!"});
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.digitado);
         tela.Digita("TxtEnvio", QString::fromUtf8(k.digitado));
