@@ -127,9 +127,12 @@ bool FrmBIAgenda::AchaOuCriaAgenda()
     if (id.isNull()) {
         // Under the query's row: two workstations opening it at once make one schedule.
         GuardaTransacao t(db);
-        db.ConsultaValor(QStringLiteral("SELECT Id_Consulta FROM tb_consulta WHERE Id_Consulta = ? FOR UPDATE"),
-                         {m_idConsulta})
-            .ValorOuLanca();
+        const QVariant existe =
+            db.ConsultaValor(QStringLiteral("SELECT Id_Consulta FROM tb_consulta WHERE Id_Consulta = ? FOR UPDATE"),
+                             {m_idConsulta})
+                .ValorOuLanca();
+        if (existe.isNull())
+            return false; // no such query: no schedule for it
         id = db.ConsultaValor(primeira, {m_idConsulta}).ValorOuLanca();
         if (id.isNull())
             // Switched off until someone sets it, so nothing is mailed before that.
@@ -239,10 +242,11 @@ void FrmBIAgenda::CmdAddEmail_Click()
         bool ok = false;
         const int id = email->Codigo().toInt(&ok);
         if (ok)
-            db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadbiagendaemail (idagenda, idemail) SELECT ?, ? "
-                                               "WHERE NOT EXISTS (SELECT 1 FROM cadbiagendaemail WHERE idagenda = ? "
-                                               "AND idemail = ?)"),
-                                {m_idAgenda, id, m_idAgenda, id});
+            db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadbiagendaemail (idagenda, idemail) SELECT ?, e.idemail "
+                                               "FROM cadbiemail e WHERE e.idemail = ? AND e.inativo = 0 AND NOT EXISTS "
+                                               "(SELECT 1 FROM cadbiagendaemail a WHERE a.idagenda = ? AND a.idemail = "
+                                               "e.idemail)"),
+                                {m_idAgenda, id, m_idAgenda});
     } else if (Pergunta(QStringLiteral("Deseja adicionar todos emails a essa agenda?"))) {
         db.ExecutaInstrucao(QStringLiteral("INSERT INTO cadbiagendaemail (idagenda, idemail) SELECT ?, e.idemail "
                                            "FROM cadbiemail e WHERE e.inativo = 0 AND NOT EXISTS (SELECT 1 FROM "

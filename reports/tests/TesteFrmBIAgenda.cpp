@@ -92,6 +92,9 @@ TEST_F(AgendaBI, AbrirCriaAgendaDesligadaUmaSoVez)
     EXPECT_EQ(Linhas("CadBIAgenda"), 1);
     Sql(QStringLiteral("INSERT INTO CadBIAgenda (Id_Consulta, Tipo) VALUES (%1, 1)").arg(consulta));
     EXPECT_EQ(Abre(consulta).Form<FrmBIAgenda>().IdAgenda(), agenda);
+    // A query that is not there gets no schedule.
+    EXPECT_EQ(Abre(consulta + 1000).Form<FrmBIAgenda>().IdAgenda(), 0);
+    EXPECT_EQ(Linhas("CadBIAgenda"), 2);
 }
 
 // Two workstations open a query without a schedule at once: the other one holds the query's row
@@ -212,6 +215,12 @@ TEST_F(AgendaBI, DestinatariosAdicionadosERemovidos)
     tela.Clica("CmdAddEmail");
     EXPECT_EQ(Destinatarios(tela), (QStringList{"compras@metalfort.com.br", "pcp@metalfort.com.br"}));
     EXPECT_EQ(Linhas("CadBIAgendaEmail"), 3);
+    // The code of an address switched off, typed into the lookup, adds nothing.
+    Sql(QStringLiteral("DELETE FROM CadBIAgendaEmail WHERE idEmail = %1").arg(emails.at(1)));
+    email.setCodigo(QString::number(emails.at(1)));
+    tela.Clica("CmdAddEmail");
+    EXPECT_EQ(Linhas("CadBIAgendaEmail"), 2);
+    Sql(QStringLiteral("INSERT INTO CadBIAgendaEmail (idAgenda, idEmail) VALUES (%1, %2)").arg(agenda).arg(emails.at(1)));
     // A click shows the row's error; Delete removes the row at once, without a question.
     tela.Mensagens();
     auto& lista = tela.Controle<QTreeWidget>("Lv1");
