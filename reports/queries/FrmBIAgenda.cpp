@@ -107,9 +107,10 @@ void FrmBIAgenda::setId_consulta(qint32 id)
     m_idConsulta = id;
     try {
         Rotulo(QStringLiteral("LblConsulta"))->setText(QStringLiteral("Id Consulta: ") + QString::number(id));
-        const QVariant nome =
-            Banco().ConsultaValor(QStringLiteral("SELECT DS_Consulta FROM tb_consulta WHERE Id_Consulta = ?"), {id})
-                .ValorOuLanca();
+        const QVariant nome = Banco()
+                                  .ConsultaValor(
+                                      QStringLiteral("SELECT DS_Consulta FROM tb_consulta WHERE Id_Consulta = ?"), {id})
+                                  .ValorOuLanca();
         Rotulo(QStringLiteral("LblDescricao"))->setText(QStringLiteral("Descrição: ") + RuntimeVB::TextoDe(nome));
         if (!AchaOuCriaAgenda())
             return;
@@ -149,8 +150,9 @@ bool FrmBIAgenda::AchaOuCriaAgenda()
 
 QVariantList FrmBIAgenda::LinhaAgenda() const
 {
-    const auto linhas = Banco().ConsultaLinhas(
-        QStringLiteral("SELECT ") + kColunasAgenda + QStringLiteral(" FROM CadBIAgenda WHERE IdAgenda = ?"), {m_idAgenda});
+    const auto linhas = Banco().ConsultaLinhas(QStringLiteral("SELECT ") + kColunasAgenda
+                                                   + QStringLiteral(" FROM CadBIAgenda WHERE IdAgenda = ?"),
+                                               {m_idAgenda});
     if (linhas.isEmpty())
         return {};
     return QVariantList(linhas.first().begin(), linhas.first().end());
@@ -188,7 +190,8 @@ void FrmBIAgenda::ListaEmails()
         item->setText(0, RuntimeVB::TextoDe(l.at(0)));
         item->setData(0, Qt::UserRole, QString(QStringLiteral("K") + RuntimeVB::TextoDe(l.at(0))));
         item->setText(1, RuntimeVB::TextoDe(l.at(1)));
-        item->setText(2, l.at(2).isNull() ? QString() : l.at(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+        item->setText(
+            2, l.at(2).isNull() ? QString() : l.at(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
         item->setText(3, RuntimeVB::TextoDe(l.at(3)));
     }
     for (int c = 0; c < lista->columnCount(); ++c)
@@ -209,7 +212,8 @@ void FrmBIAgenda::Botao_Click(const QString& nome)
         else if (nome == QLatin1String("CmdSair"))
             close();
     } catch (...) {
-        TrataErro(Contexto(), std::current_exception(), QStringLiteral("FrmBIAgenda.") + nome + QStringLiteral("_Click"));
+        TrataErro(Contexto(), std::current_exception(),
+                  QStringLiteral("FrmBIAgenda.") + nome + QStringLiteral("_Click"));
     }
 }
 
@@ -338,7 +342,8 @@ void FrmBIAgenda::ExcluiAgenda()
     DBFunc& db = Banco();
     {
         GuardaTransacao t(db);
-        db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadbiagendaemail WHERE idagenda = ?"), {m_idAgenda}).ValorOuLanca();
+        db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadbiagendaemail WHERE idagenda = ?"), {m_idAgenda})
+            .ValorOuLanca();
         db.ExecutaInstrucao(QStringLiteral("DELETE FROM CadBIAgenda WHERE IdAgenda = ?"), {m_idAgenda}).ValorOuLanca();
         if (!t.Confirma())
             return;

@@ -2,27 +2,27 @@
 // the send time typed, a query with variables kept off, the recipients added and removed, another
 // workstation's change refused, the form in the main window.
 #include "core/base/RegistroFormularios.h"
+#include "core/dados/DBFunc.h"
+#include "core/dados/GuardaTransacao.h"
 #include "core/telas/DireitosFormularios.h"
 #include "core/telas/Principal.h"
 #include "core/telas/RegistroCore.h"
 #include "formkit/lookup/CtrlText.h"
 #include "reports/RegistroReports.h"
 #include "reports/queries/FrmBIAgenda.h"
-#include "core/dados/DBFunc.h"
-#include "core/dados/GuardaTransacao.h"
 #include "testkit/Concorrente.h"
 #include "testkit/Sementes.h"
 #include "testkit/SuiteBanco.h"
 #include "testkit/TelaTeste.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ protected:
                          "'select 1 as x', 0) RETURNING Id_Consulta")
                        .toInt();
         for (const char* e : {"compras@metalfort.com.br", "diretoria@metalfort.com.br", "pcp@metalfort.com.br"})
-            emails << Valor("INSERT INTO CadBIEmail (Email) VALUES (?) RETURNING IdEmail", {QString::fromUtf8(e)}).toInt();
+            emails
+                << Valor("INSERT INTO CadBIEmail (Email) VALUES (?) RETURNING IdEmail", {QString::fromUtf8(e)}).toInt();
     }
     QVariant Valor(const QString& sql, const QVariantList& v = {}) { return db->ConsultaValor(sql, v).Valor(); }
     TelaTeste Abre(int id)
@@ -105,15 +106,16 @@ TEST_F(AgendaBI, DuasEstacoesAbrindoFazemUmaAgenda)
     testkit::Concorrente outra([this, &travado] {
         auto d = AbreOutro();
         GuardaTransacao t(*d);
-        d->ConsultaValor("SELECT Id_Consulta FROM tb_consulta WHERE Id_Consulta = ? FOR UPDATE", {consulta}).ValorOuLanca();
+        d->ConsultaValor("SELECT Id_Consulta FROM tb_consulta WHERE Id_Consulta = ? FOR UPDATE", {consulta})
+            .ValorOuLanca();
         travado = true;
         QElapsedTimer espera;
         espera.start();
         while (!testkit::AlguemEsperaTrava(*d) && espera.elapsed() < 10000)
             QThread::msleep(20);
-        const QVariant id = d->ConsultaValor("INSERT INTO CadBIAgenda (Id_Consulta, Tipo) VALUES (?, 0) RETURNING IdAgenda",
-                                             {consulta})
-                                .ValorOuLanca();
+        const QVariant id =
+            d->ConsultaValor("INSERT INTO CadBIAgenda (Id_Consulta, Tipo) VALUES (?, 0) RETURNING IdAgenda", {consulta})
+                .ValorOuLanca();
         t.Confirma();
         return id;
     });
@@ -175,7 +177,8 @@ TEST_F(AgendaBI, SemanalSemDiaEHorarioDigitado)
 TEST_F(AgendaBI, ConsultaComVariaveisFicaDesligada)
 {
     Sql(QStringLiteral("INSERT INTO tb_campo (Id_Consulta, Nome, Rotulo, Largura, Visivel, Alinhamento, CampoPesquisa, "
-                       "Tipo) VALUES (%1, '@Cliente', 'Cliente', 0, 1, 0, 0, 1)").arg(consulta));
+                       "Tipo) VALUES (%1, '@Cliente', 'Cliente', 0, 1, 0, 0, 1)")
+            .arg(consulta));
     auto tela = Abre(consulta);
     const int agenda = tela.Form<FrmBIAgenda>().IdAgenda();
     tela.Clica("ChkInativo");
@@ -185,7 +188,8 @@ TEST_F(AgendaBI, ConsultaComVariaveisFicaDesligada)
     ASSERT_FALSE(ditas.isEmpty());
     EXPECT_TRUE(ditas.last().startsWith("Esta Consulta tem variaveis obrigatórias")) << qPrintable(ditas.last());
     EXPECT_EQ(Valor("SELECT Inativo::int FROM CadBIAgenda WHERE IdAgenda = ?", {agenda}).toInt(), 1);
-    EXPECT_EQ(Valor("SELECT to_char(Horario, 'HH24:MI') FROM CadBIAgenda WHERE IdAgenda = ?", {agenda}).toString(), "08:00");
+    EXPECT_EQ(Valor("SELECT to_char(Horario, 'HH24:MI') FROM CadBIAgenda WHERE IdAgenda = ?", {agenda}).toString(),
+              "08:00");
 }
 
 TEST_F(AgendaBI, DestinatariosAdicionadosERemovidos)
@@ -220,7 +224,9 @@ TEST_F(AgendaBI, DestinatariosAdicionadosERemovidos)
     email.setCodigo(QString::number(emails.at(1)));
     tela.Clica("CmdAddEmail");
     EXPECT_EQ(Linhas("CadBIAgendaEmail"), 2);
-    Sql(QStringLiteral("INSERT INTO CadBIAgendaEmail (idAgenda, idEmail) VALUES (%1, %2)").arg(agenda).arg(emails.at(1)));
+    Sql(QStringLiteral("INSERT INTO CadBIAgendaEmail (idAgenda, idEmail) VALUES (%1, %2)")
+            .arg(agenda)
+            .arg(emails.at(1)));
     // A click shows the row's error; Delete removes the row at once, without a question.
     tela.Mensagens();
     auto& lista = tela.Controle<QTreeWidget>("Lv1");
@@ -245,13 +251,16 @@ TEST_F(AgendaBI, OutraEstacaoAlterouAAgenda)
     const int agenda = tela.Form<FrmBIAgenda>().IdAgenda();
     tela.Digita("TxtEnvio", "09:00");
     auto outra = AbreOutro();
-    outra->ExecutaInstrucao("UPDATE CadBIAgenda SET Horario = '1899-12-30 18:00', Inativo = 0 WHERE IdAgenda = ?", {agenda})
+    outra
+        ->ExecutaInstrucao("UPDATE CadBIAgenda SET Horario = '1899-12-30 18:00', Inativo = 0 WHERE IdAgenda = ?",
+                           {agenda})
         .ValorOuLanca();
     tela.Clica("CmdSalvar");
     EXPECT_EQ(tela.Mensagens().value(0),
               "Não é possível salvar esse registro devido ter sido alterado por outro usuário.");
     EXPECT_TRUE(tela.Aberta());
-    EXPECT_EQ(Valor("SELECT to_char(Horario, 'HH24:MI') FROM CadBIAgenda WHERE IdAgenda = ?", {agenda}).toString(), "18:00");
+    EXPECT_EQ(Valor("SELECT to_char(Horario, 'HH24:MI') FROM CadBIAgenda WHERE IdAgenda = ?", {agenda}).toString(),
+              "18:00");
 }
 
 // The schedule has no menu item: it opens under the query administrators' right.
@@ -280,11 +289,14 @@ TEST_F(AgendaBI, NaJanelaPrincipal)
     RegistraCore(ctx->ctx);
     RegistraReports(ctx->ctx);
     Sql(QStringLiteral("INSERT INTO CadBIAgenda (Id_Consulta, Tipo, Horario, TercaFeira, SextaFeira) "
-                       "VALUES (%1, 1, '1899-12-30 07:30', 1, 1)").arg(consulta));
+                       "VALUES (%1, 1, '1899-12-30 07:30', 1, 1)")
+            .arg(consulta));
     Sql(QStringLiteral("INSERT INTO CadBIAgendaEmail (idAgenda, idEmail, UltimoEnvio, MsgErro) SELECT IdAgenda, %1, "
-                       "'2024-03-05 07:30', NULL FROM CadBIAgenda").arg(emails.at(0)));
+                       "'2024-03-05 07:30', NULL FROM CadBIAgenda")
+            .arg(emails.at(0)));
     Sql(QStringLiteral("INSERT INTO CadBIAgendaEmail (idAgenda, idEmail, MsgErro) SELECT IdAgenda, %1, "
-                       "'550 caixa postal inexistente' FROM CadBIAgenda").arg(emails.at(2)));
+                       "'550 caixa postal inexistente' FROM CadBIAgenda")
+            .arg(emails.at(2)));
     Principal principal(ctx->ctx);
     principal.Encerra = [] {};
     principal.resize(1024, 720);

@@ -63,7 +63,7 @@ TEST_F(CadBIEmail, EnderecosDigitados)
         {"a@b;c@d", "Não é permitido usar mais de um e-mail.", Dialogos::Icone::Critico},
         {"compras@metalfort.com.br", "Esse E-Mail já esta cadastrado!"},
         {"diretoria@metalfort.com.br", "Esse E-Mail já esta cadastrado!"}, // switched off, still there
-        {longo, ""},                                                      // the box holds its column's 255
+        {longo, ""},                                                       // the box holds its column's 255
         {"bi@cliente.com.br", ""},
     };
     tela.Clica("CmdAdicionar");
