@@ -3,7 +3,10 @@
 #include "core/base/ErroSistema.h"
 #include "core/dados/DBFunc.h"
 #include "core/dados/GuardaTransacao.h"
+#include "masterdata/auxiliares/TipoStatusOrc.h"
 #include "sheets/gabaritos/SementesGabaritos.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -62,6 +65,10 @@ void InsereStatusOrc(DBFunc& db)
 {
     if (db.TipoBanco == kBancoArquivo)
         return;
+    // One status per type, named as the register lists the type (the texts are this program's own).
+    QStringList tipos;
+    for (int t : TipoStatusOrc::Todos())
+        tipos << QStringLiteral("(%1, '%2')").arg(t).arg(TipoStatusOrc::Texto(t));
     // The projects' old situation codes (0 to 4) become status ids once per database: a project
     // added later without a status also has situacao 0, and moving the codes again would raise
     // every migrated status by 10. The mark of that move lives in a table of this program.
@@ -70,8 +77,7 @@ BEGIN
     LOCK TABLE cadstatusorc, cadprojeto IN SHARE ROW EXCLUSIVE MODE;
     INSERT INTO cadstatusorc (tipo, des, cor)
     SELECT t.tipo, t.des, '16777215'
-    FROM (VALUES (1, 'Desenvolvimento'), (4, 'Aprovado'), (5, 'Reprovado'), (6, 'Enviado'), (7, 'Em Espera'),
-                 (8, 'Cancelado'))
+    FROM (VALUES )") + tipos.join(QStringLiteral(", ")) + QStringLiteral(R"()
          AS t (tipo, des)
     WHERE NOT EXISTS (SELECT 1 FROM cadstatusorc x WHERE x.tipo = t.tipo)
     ORDER BY t.tipo;
