@@ -85,7 +85,7 @@ qint32 CopiaSubArvore(ContextoSistema& ctx, qint32 IdProOrc, qint32 IdProjetoDes
         return 0;
     const QVector<QVector<QVariant>> linhas =
         db.ConsultaLinhas(QStringLiteral("SELECT o.id_proorc, o.pai, o.nrorc, o.hierarquia, o.quant, o.quantfinal"
-                                         " FROM SPLITTER_INT(?) WITH ORDINALITY s(id, n)"
+                                         " FROM unnest(string_to_array(?, ',')::integer[]) WITH ORDINALITY s(id, n)"
                                          " JOIN cadprojetoorc o ON o.id_proorc = s.id ORDER BY s.n"),
                           {ListaIds(ids)});
     if (linhas.isEmpty())
@@ -161,7 +161,7 @@ qint32 ColaItem(ContextoSistema& ctx, qint32 IdProjeto, qint32 Pai)
         const QVector<qint32> cortados = SubArvore(ctx, recortado);
         if (!cortados.isEmpty())
             db.ExecutaInstrucao(QStringLiteral("DELETE FROM cadprojetoorc WHERE id_proorc IN"
-                                               " (SELECT id FROM SPLITTER_INT(?))"),
+                                               " (SELECT unnest(string_to_array(?, ',')::integer[]))"),
                                 {ListaIds(cortados)}, false)
                 .ValorOuLanca();
         Apaga(db, ProjetoRecorte(ctx));

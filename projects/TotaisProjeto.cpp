@@ -14,6 +14,28 @@ using D = ValorDecimal;
 
 const char* const kColunas = "SELECT valor_total, custo_pt, custo_mp, custo_tt, custo_ag, custo_in";
 
+// The six sums of the whole project in one statement, as the list function computes them for a
+// list (each item's sheet lines summed per kind before they meet its final quantity). Not the
+// list function over the project's ids: its list splitter takes time in the square of the list's
+// length (about 0,4 s for 2,000 ids), this about a tenth of that.
+const char* const kSomasProjeto =
+    "SELECT coalesce(sum(f.valorneg * o.quantfinal), 0),"
+    " coalesce(sum(o.quantfinal * l.pt), 0),"
+    " coalesce(sum(o.quantfinal * l.mp) FILTER (WHERE f.mpcli = 0), 0),"
+    " coalesce(sum(o.quantfinal * l.tt) FILTER (WHERE f.tratcli = 0), 0),"
+    " coalesce(sum(o.quantfinal * l.ag), 0),"
+    " coalesce(sum(o.quantfinal * l.ins), 0)"
+    " FROM cadprojetoorc o"
+    " LEFT JOIN cadficha f ON f.nrorc = o.nrorc"
+    " LEFT JOIN LATERAL ("
+    "  SELECT sum(coalesce(i.par7, 0)) FILTER (WHERE i.tipo = 'PT') AS pt,"
+    "   sum(coalesce(i.par7, 0)) FILTER (WHERE i.tipo = 'MP') AS mp,"
+    "   sum(coalesce(i.par7, 0)) FILTER (WHERE i.tipo = 'TT') AS tt,"
+    "   sum(coalesce(i.par7, 0)) FILTER (WHERE i.tipo = 'AG') AS ag,"
+    "   sum(coalesce(i.par7, 0)) FILTER (WHERE i.tipo = 'IN') AS ins"
+    "  FROM caditemorc i WHERE i.nrorc = o.nrorc) l ON true"
+    " WHERE o.id_projeto = ?";
+
 D Dec(double v)
 {
     return D::De(v);
@@ -45,12 +67,7 @@ TotaisProjeto CalculaTotal(ContextoSistema& ctx, qint32 IdProjeto, bool Atualiza
                                   {ListaIds(*Marcados)}, false)
                      .ValorOuLanca();
     } else {
-        // The whole project through the same sums, its ids listed on the server: one statement.
-        linhas = db.ConsultaArray(QString::fromLatin1(kColunas)
-                                      + QStringLiteral(" FROM PEGA_VALORES_ID_PROORCS((SELECT string_agg(id_proorc::text,"
-                                                       " ',') FROM cadprojetoorc WHERE id_projeto = ?))"),
-                                  {IdProjeto}, false)
-                     .ValorOuLanca();
+        linhas = db.ConsultaArray(QString::fromLatin1(kSomasProjeto), {IdProjeto}, false).ValorOuLanca();
     }
     if (linhas.size() < 6 || linhas[0].isEmpty())
         return t;
