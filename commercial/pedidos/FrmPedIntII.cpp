@@ -817,9 +817,9 @@ bool FrmPedIntII::ValidaNumPedCli(bool Mensagens)
     }
     const qint32 cliente = static_cast<qint32>(NumeroPed(CtrlLookup(QStringLiteral("CtrlCli"))->Codigo()));
     const auto aberto = Banco().ConsultaLinhas(
-        QStringLiteral("SELECT nrped FROM cadped WHERE situacao = 0 AND codcli = ? AND numpedcli = ? AND nrped <> ?"
+        QStringLiteral("SELECT nrped FROM cadped WHERE situacao = ? AND codcli = ? AND numpedcli = ? AND nrped <> ?"
                        " ORDER BY nrped LIMIT 1"),
-        {cliente, numero, nr});
+        {int(ModuloPedido::Aberto), cliente, numero, nr});
     if (!aberto.isEmpty()) {
         if (Mensagens)
             Mensagem(QStringLiteral("O Pedido Nr: %1 já contem esse mesmo pedido do cliente!")
@@ -828,9 +828,9 @@ bool FrmPedIntII::ValidaNumPedCli(bool Mensagens)
         return true;
     }
     const auto fechado = Banco().ConsultaLinhas(
-        QStringLiteral("SELECT nrped FROM cadped WHERE situacao = 1 AND codcli = ? AND numpedcli = ? AND nrped <> ?"
+        QStringLiteral("SELECT nrped FROM cadped WHERE situacao = ? AND codcli = ? AND numpedcli = ? AND nrped <> ?"
                        " LIMIT 1"),
-        {cliente, numero, nr});
+        {int(ModuloPedido::Fechado), cliente, numero, nr});
     if (!fechado.isEmpty()) {
         if (Mensagens
             && !Pergunta(QStringLiteral("O Pedido Nr de pedido já aberto e faturado anteriormente!\n"
@@ -1052,7 +1052,8 @@ bool FrmPedIntII::AddItem(const QString& Observacao, bool Manual)
                         != Dialogos::Resposta::Sim)
                     return false;
                 Banco()
-                    .ExecutaInstrucao(QStringLiteral("UPDATE cadped SET situacao = 0 WHERE nrped = ?"), {nr})
+                    .ExecutaInstrucao(QStringLiteral("UPDATE cadped SET situacao = ? WHERE nrped = ?"),
+                                      {int(ModuloPedido::Aberto), nr})
                     .ValorOuLanca();
                 Cadastro().BuscaCampos();
             }

@@ -8,6 +8,7 @@
 #include "core/dados/GuardaTransacao.h"
 #include "formkit/TextoDigitado.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 
 #include <optional>
 
@@ -87,9 +88,9 @@ RecordsetPtr LeItens(DBFunc& db, qint32 NrPed, double Desconto, int Opcao, int C
 Totais LeTotais(DBFunc& db, qint32 NrPed, double Desconto)
 {
     const QString sql = QStringLiteral("SELECT count(i.quant), sum(i.quant), sum(CAST(i.quant * %1 AS numeric(18,2)))"
-                                       " FROM cadpeditem i WHERE i.situacao <> 2 AND i.nrped = ?")
+                                       " FROM cadpeditem i WHERE i.situacao <> ? AND i.nrped = ?")
                             .arg(ExpressaoUnitario(2));
-    const auto linhas = db.ConsultaLinhas(sql, {Desconto, NrPed});
+    const auto linhas = db.ConsultaLinhas(sql, {Desconto, int(Cancelado), NrPed});
     Totais t;
     if (!linhas.isEmpty()) {
         t.Linhas = static_cast<qint64>(NumeroBanco(linhas[0][0]));
@@ -138,15 +139,15 @@ void AtualizaLiberacoes(DBFunc& db, qint32 NrPed)
     // that repeats the table would update every line of every order.
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem i SET qtdlib = i.quant FROM cadped p"
                                        " JOIN cadtipomov t ON p.tipomov = t.auto"
-                                       " WHERE i.nrped = p.nrped AND p.nrped = ? AND p.situacao = 0"
-                                       " AND i.situacao = 0 AND i.qtdlib = 0 AND t.semos <> 0 AND t.faturamento <> 0"),
-                        {NrPed})
+                                       " WHERE i.nrped = p.nrped AND p.nrped = ? AND p.situacao = ?"
+                                       " AND i.situacao = ? AND i.qtdlib = 0 AND t.semos <> 0 AND t.faturamento <> 0"),
+                        {NrPed, int(Aberto), int(Aberto)})
         .ValorOuLanca();
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem i SET qtdlib = 0 FROM cadped p"
                                        " JOIN cadtipomov t ON p.tipomov = t.auto"
-                                       " WHERE i.nrped = p.nrped AND p.nrped = ? AND p.situacao = 0"
-                                       " AND i.situacao = 0 AND i.qtdlib <> 0 AND t.semos = 0 AND i.nrserv IS NULL"),
-                        {NrPed})
+                                       " WHERE i.nrped = p.nrped AND p.nrped = ? AND p.situacao = ?"
+                                       " AND i.situacao = ? AND i.qtdlib <> 0 AND t.semos = 0 AND i.nrserv IS NULL"),
+                        {NrPed, int(Aberto), int(Aberto)})
         .ValorOuLanca();
     db.ExecutaInstrucao(QStringLiteral("UPDATE cados o SET cliente = p.codcli FROM cadpeditem i"
                                        " JOIN cadped p ON i.nrped = p.nrped"
@@ -159,9 +160,9 @@ QVector<qint32> OSAbertasPedido(DBFunc& db, qint32 NrPed)
 {
     QVector<qint32> os;
     const auto linhas = db.ConsultaLinhas(QStringLiteral("SELECT nrserv FROM cadpeditem WHERE nrped = ?"
-                                                         " AND nrserv IS NOT NULL AND coalesce(situacao, 0) = 0"
+                                                         " AND nrserv IS NOT NULL AND coalesce(situacao, ?) = ?"
                                                          " ORDER BY item, auto"),
-                                          {NrPed});
+                                          {NrPed, int(Aberto), int(Aberto)});
     for (const auto& l : linhas) {
         const qint32 nr = static_cast<qint32>(NumeroBanco(l[0]));
         if (!os.contains(nr))
@@ -188,7 +189,8 @@ void CancelaPedido(DBFunc& db, qint32 NrPed, const QString& Motivo)
             feitas << nr;
             ModuloOS::CancelaOS(db.Contexto(), nr, true, Motivo);
         }
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 2 WHERE nrped = ?"), {NrPed}).ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = ? WHERE nrped = ?"), {int(Cancelado), NrPed})
+        .ValorOuLanca();
     const QDateTime agora = db.DataHora();
     db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET dataconclusao = ?, concluidoem = ? WHERE nrped = ?"),
                         {QDateTime(agora.date(), QTime(0, 0)), agora, NrPed})
@@ -210,8 +212,8 @@ void CancelaItem(DBFunc& db, qint32 Auto, const QString& Motivo)
     if (!RuntimeVB::IsNull(nrserv)) {
         ModuloOS::CancelaOS(db.Contexto(), static_cast<qint32>(NumeroBanco(nrserv)), true, Motivo);
     } else {
-        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 2, autopedven = NULL WHERE auto = ?"),
-                            {Auto})
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = ?, autopedven = NULL WHERE auto = ?"),
+                            {int(Cancelado), Auto})
             .ValorOuLanca();
         ModuloOS::AtualizaSituacaoPedido(db.Contexto(), nrped);
     }
@@ -226,10 +228,15 @@ void ReabreItem(DBFunc& db, qint32 Auto)
                        .ValorOuLanca();
     if (l.isEmpty() || l[0].isEmpty())
         return;
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = 0 WHERE auto = ?"), {Auto}).ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadpeditem SET situacao = ? WHERE auto = ?"), {int(Aberto), Auto})
+        .ValorOuLanca();
+    // the line's service order back to planning
     if (!RuntimeVB::IsNull(l[0][0]))
-        db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = 0 WHERE nrserv = ?"), {l[0][0]}).ValorOuLanca();
-    db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET situacao = 0 WHERE nrped = ?"), {l[1][0]}).ValorOuLanca();
+        db.ExecutaInstrucao(QStringLiteral("UPDATE cados SET situacao = ? WHERE nrserv = ?"),
+                            {int(SituacaoOS::EmProgramacao), l[0][0]})
+            .ValorOuLanca();
+    db.ExecutaInstrucao(QStringLiteral("UPDATE cadped SET situacao = ? WHERE nrped = ?"), {int(Aberto), l[1][0]})
+        .ValorOuLanca();
     transacao.Confirma();
 }
 
@@ -312,8 +319,8 @@ qint32 DuplicaPedido(DBFunc& db, qint32 NrPed)
             {novo, NrPed});
     executa(QStringLiteral("UPDATE cadped SET dataemiss = ?, dataentregainicial = NULL, praent = NULL,"
                            " numpedcli = NULL, nrservpcp = NULL, pcp_prevconclusao = NULL, pcp_concluidaem = NULL,"
-                           " dataconclusao = NULL, concluidoem = NULL, situacao = 0 WHERE nrped = ?"),
-            {db.Data().date().startOfDay(), novo});
+                           " dataconclusao = NULL, concluidoem = NULL, situacao = ? WHERE nrped = ?"),
+            {db.Data().date().startOfDay(), int(Aberto), novo});
     executa(CopiaComNumero(QStringLiteral("cadpeditem"), ColunasCopia(db, QStringLiteral("cadpeditem")),
                            QStringLiteral(" ORDER BY auto")),
             {novo, NrPed});

@@ -922,11 +922,13 @@ void FrmOS::FechaOSTecla(Qt::KeyboardModifiers estado)
             if (!Pergunta(QStringLiteral("Deseja Fechar todas as O.S. em produção?")))
                 return;
             if (estado == Qt::ControlModifier) {
-                ordens = db.ConsultaLinhas(QStringLiteral(
-                    "SELECT c.nrserv, c.rnc, c.matriz FROM cados c WHERE c.situacao = 1 AND EXISTS"
-                    " (SELECT 1 FROM cadseq s JOIN cadexe e ON e.programa = s.auto JOIN cadposto t"
-                    " ON t.codigo = s.posto JOIN cadgrumaq g ON g.codigo = t.tipo WHERE s.nrserv = c.nrserv"
-                    " AND e.executando = 1 AND g.tipo = 2) ORDER BY c.nrserv"));
+                ordens = db.ConsultaLinhas(
+                    QStringLiteral(
+                        "SELECT c.nrserv, c.rnc, c.matriz FROM cados c WHERE c.situacao = ? AND EXISTS"
+                        " (SELECT 1 FROM cadseq s JOIN cadexe e ON e.programa = s.auto JOIN cadposto t"
+                        " ON t.codigo = s.posto JOIN cadgrumaq g ON g.codigo = t.tipo WHERE s.nrserv = c.nrserv"
+                        " AND e.executando = 1 AND g.tipo = 2) ORDER BY c.nrserv"),
+                    {int(SituacaoOS::EmProducao)});
             } else {
                 const auto texto = ctx.dialogos->InputBox(QStringLiteral("Digite até que data deseja finalizar."),
                                                           ctx.TituloPrograma,

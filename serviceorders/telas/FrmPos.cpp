@@ -25,6 +25,7 @@
 #include "formkit/lookup/CtrlText.h"
 #include "formkit/script/ObjetosScript.h"
 #include "serviceorders/modulo/ModuloOS.h"
+#include "serviceorders/modulo/SituacaoOS.h"
 #include "serviceorders/telas/ApoioFrmPos.h"
 
 #include <QAbstractButton>
@@ -1464,8 +1465,7 @@ bool FrmPos::getOSConcluidaOuCancelada(bool Silencioso)
             return false;
         const QVariant sit =
             Banco().ConsultaValor(QStringLiteral("SELECT situacao FROM cados WHERE nrserv = ?"), {nr}).Valor();
-        const int s = RuntimeVB::IsNull(sit) || !sit.isValid() ? 0 : sit.toInt();
-        if (s == 2 || s == 3) {
+        if (SituacaoOS::Encerrada(SituacaoOS::De(sit))) {
             if (!Silencioso)
                 Mensagem(QStringLiteral("Não é possivel alterar O.S. concluida ou cancelada."),
                          static_cast<int>(Icone::Critico));

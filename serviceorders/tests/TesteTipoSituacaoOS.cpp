@@ -38,6 +38,10 @@ TEST(TipoSituacaoOS, TextosDeCadaValor)
     EXPECT_EQ(S::De(QVariant()), S::EmProgramacao);
     EXPECT_EQ(S::De(QVariant(QStringLiteral("3"))), S::Concluida);
     EXPECT_EQ(S::EscolhasMassa(), (QList<int>{0, 1, 2, 3, 5}));
+    // closed: concluded or cancelled, and nothing else (a Null order is in planning)
+    for (int v = -1; v <= 6; ++v)
+        EXPECT_EQ(S::Encerrada(v), v == 2 || v == 3) << v;
+    EXPECT_FALSE(S::Encerrada(S::De(QVariant())));
     EXPECT_EQ(S::Textos({0, 1, 3}), (QStringList{QStringLiteral("Em Programação"), QStringLiteral("Em Produção"),
                                                  QStringLiteral("Concluida")}));
     EXPECT_EQ(S::CaseSql(QStringLiteral("c.situacao")),
