@@ -31,6 +31,7 @@
 #include "formkit/script/GanchoScript.h"
 #include "formkit/script/ObjetosScript.h"
 #include "formkit/script/ServicosFuncoes.h"
+#include "masterdata/auxiliares/TipoStatusOrc.h"
 #include "masterdata/clientes/CtrlSemafaro.h"
 #include "sheets/ClsFicha.h"
 #include "sheets/ModuloProjeto.h"
@@ -1682,8 +1683,9 @@ bool FrmFicha::ValidaProjetoAprovado()
                               .ConsultaValor(
                                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM cadprojetoorc i JOIN cadprojeto p"
                                                  " ON p.id_projeto = i.id_projeto JOIN cadstatusorc s"
-                                                 " ON s.idcadstatusorc = p.situacao WHERE i.nrorc = ? AND s.tipo = 4)"),
-                                  {static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text()))})
+                                                 " ON s.idcadstatusorc = p.situacao WHERE i.nrorc = ? AND s.tipo = ?)"),
+                                  {static_cast<qint32>(RetornaNumero(Rotulo("LblNr")->text())),
+                                   TipoStatusOrc::Aprovado})
                               .ValorOuLanca()
                               .toBool();
     if (aprovado) {
