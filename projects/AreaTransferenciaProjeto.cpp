@@ -131,22 +131,24 @@ qint32 ColaItem(ContextoSistema& ctx, qint32 IdProjeto, qint32 Pai)
     if (!AreaTransferenciaDisponivel(ctx))
         return 0;
     DBFunc& db = ctx.BancoPrincipal();
+    Unidade unidade(db);
+    // The cut marker first, locked: a second window pasting the same cut waits here for the first
+    // one's paste and then finds the marker and the copy area gone.
+    const QVariant marca = db.ConsultaValor(QStringLiteral("SELECT pai FROM cadprojetoorc WHERE id_projeto = ?"
+                                                           " ORDER BY id_proorc LIMIT 1 FOR UPDATE"),
+                                            {ProjetoRecorte(ctx)}, false)
+                               .ValorOuLanca();
     const QVariant topoArea = db.ConsultaValor(QStringLiteral("SELECT id_proorc FROM cadprojetoorc WHERE id_projeto = ?"
                                                               " ORDER BY hierarquia::text COLLATE \"C\", id_proorc LIMIT 1"),
                                                {ProjetoCopia(ctx)}, false)
                                   .ValorOuLanca();
     if (topoArea.isNull() || !topoArea.isValid())
         return 0;
-    const QVariant marca = db.ConsultaValor(QStringLiteral("SELECT pai FROM cadprojetoorc WHERE id_projeto = ?"
-                                                           " ORDER BY id_proorc LIMIT 1"),
-                                            {ProjetoRecorte(ctx)}, false)
-                               .ValorOuLanca();
     const bool recorte = marca.isValid() && !marca.isNull();
     const qint32 recortado = recorte ? marca.toInt() : 0;
     if (recorte && recortado == Pai)
         return 0;
 
-    Unidade unidade(db);
     if (recorte) {
         // The cut sub-tree goes once the copy is in: a target below it would go with it.
         MontaHierarquia(ctx, IdProjeto, false);

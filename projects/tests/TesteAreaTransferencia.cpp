@@ -5,6 +5,7 @@
 #include "projects/AreaTransferenciaProjeto.h"
 #include "projects/ModuloProjetoArvore.h"
 #include "testkit/ContextoTeste.h"
+#include "testkit/Concorrente.h"
 #include "testkit/SuiteBanco.h"
 
 #include <QSqlError>
@@ -137,6 +138,33 @@ TEST_F(AreaTransferenciaTeste, FalhaNoMeioDaColagemNaoMudaNada)
     Sql("DROP TRIGGER trg_recusa_exclusao ON cadprojetoorc");
     EXPECT_GT(ModuloProjeto::ColaItem(ctx->ctx, 7, 4), 100); // the clipboard is still there
     EXPECT_EQ(ArvoreDe(7), "1=10/2 2=40/1 2.1=20/3 2.1.1=30/4");
+}
+
+// Two windows of one user paste the same cut into two projects: the second waits for the first
+// and then finds the clipboard empty, so the cut sub-tree is pasted once.
+TEST_F(AreaTransferenciaTeste, DuasJanelasColamOMesmoRecorteUmaVez)
+{
+    Sql("INSERT INTO cadprojetoorc (id_proorc, id_projeto, nrorc, pai, quant) OVERRIDING SYSTEM VALUE VALUES"
+        " (6, 9, 60, 0, 1)");
+    ModuloProjeto::MontaHierarquia(ctx->ctx, 9, false);
+    ASSERT_TRUE(ModuloProjeto::RecortaItem(ctx->ctx, 2));
+    db->BenginTrans();
+    EXPECT_GT(ModuloProjeto::ColaItem(ctx->ctx, 8, 5), 100);
+    testkit::Concorrente outra([this] {
+        auto d = AbreOutro();
+        ContextoSistema janela;
+        janela.DBPrincipal = d.get();
+        janela.IdUsuario = 5;
+        return QVariant(ModuloProjeto::ColaItem(janela, 9, 6));
+    });
+    testkit::EsperaTravar(*db, outra);
+    EXPECT_FALSE(outra.Pronto());
+    db->CommitTrans();
+    EXPECT_EQ(outra.Espera().toInt(), 0);
+    EXPECT_EQ(ArvoreDe(8), "1=50/1 1.1=20/3 1.1.1=30/4");
+    EXPECT_EQ(ArvoreDe(9), "1=60/1");
+    EXPECT_EQ(ArvoreDe(7), "1=10/2 2=40/1");
+    EXPECT_EQ(Le("SELECT count(*) FROM cadprojetoorc WHERE id_projeto < 0"), "0");
 }
 
 } // namespace
